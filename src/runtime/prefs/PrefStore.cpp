@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -58,6 +59,19 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
 bool Exists(const fs::path& p) {
     std::error_code ec;
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// A "file:" URI naming `file`, every byte outside the unreserved set percent-encoded.
+std::string FileUri(const fs::path& file) {
+    const std::string path = fs::absolute(file).string();
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            uri += static_cast<char>(c);
+        else
+            uri += fmt::format("%{:02X}", c);
+    }
+    return uri;
 }
 
 std::string UtcStamp() {
@@ -204,6 +218,30 @@ struct PrefStore::Disk {
 
     // From here on a close may checkpoint again (which also removes the -wal file).
     void Settle() { sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr); }
+
+    // For a file that can be read but not written (a read-only folder or file): a connection that
+    // never writes, closed again after the values are in the mirror.
+    Status LoadReadOnly(Mirror& mirror) {
+        if (!Exists(file)) return {Outcome::Failed, "no file"};
+        // A reader of a WAL database needs a -shm file, which a read-only folder cannot get. Without
+        // a -wal file everything is in the main file, and opening it as immutable needs neither.
+        std::error_code ec;
+        const bool walInUse = Exists(WithSuffix(file, "-wal")) && fs::file_size(WithSuffix(file, "-wal"), ec) > 0;
+        const std::string name = walInUse ? file.string() : FileUri(file) + "?immutable=1";
+        Status s;
+        if (const int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            rc != SQLITE_OK)
+            s = FromCode(db, rc);
+        std::vector<std::string> check;
+        if (s.Ok()) {
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            s = Rows("PRAGMA quick_check", check);
+        }
+        if (s.Ok() && (check.size() != 1 || check[0] != "ok")) s = {Outcome::Damaged, "integrity check"};
+        if (s.Ok()) s = Load(mirror);
+        Close();
+        return s;
+    }
 
     Status Load(Mirror& mirror) {
         sqlite3_stmt* st = nullptr;
@@ -378,6 +416,16 @@ PrefStore::PrefStore(fs::path dbFile, Options options) : file_(std::move(dbFile)
         }
     }
     if (!s.Ok()) {
+        disk_->Close();
+        mirror_.clear();
+        if (disk_->LoadReadOnly(mirror_).Ok()) {
+            // Everything the file holds is in the mirror, so catching up later loses nothing.
+            disk_->failing = true;
+            disk_->nextAttempt = std::chrono::steady_clock::now() + options.retryInterval;
+            Log::Error(fmt::format("prefs: {} can be read but not written ({}); playing on from memory", file_,
+                                   s.reason));
+            return;
+        }
         // Nothing was read, so writing the file later could erase what it holds: stay in memory.
         Log::Error(fmt::format("prefs: cannot open {} ({}); progress will not be saved this session", file_,
                                s.reason));

@@ -447,6 +447,47 @@ TEST_F(PrefStoreTest, RefusedWritesPlayOnFromMemoryLogOnceAndCatchUpLater) {
     }
 }
 
+// Root ignores permissions, so the child drops to an ordinary user (or, run by one, locks its own
+// folder). Failures come back as bits of the exit code: the child never returns into the runner.
+TEST_F(PrefStoreTest, ReadOnlyFolderShowsSavedProgressAndPlaysOnFromMemory) {
+    {
+        PrefStore store(db_);
+        store.SetInt("Level1", 1);
+        store.SetString("CHARACTER_NAME", "Ada");
+    }
+    const std::string before = ReadBytes(db_);
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(64);
+        std::error_code ec;
+        fs::permissions(db_.parent_path(), readOnly, ec);
+        fs::permissions(db_, readOnly & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                 ~fs::perms::others_exec, ec);
+        LogCapture log;
+        int bad = 0;
+        {
+            PrefStore store(db_, Eager());
+            if (store.GetInt("Level1") != 1 || store.GetString("CHARACTER_NAME") != "Ada") bad |= 1;
+            for (int i = 2; i <= 5; ++i) store.SetInt("Level" + std::to_string(i), 1);
+            if (store.GetInt("Level5") != 1) bad |= 2;
+            if (store.IsPersisting()) bad |= 4;
+        }
+        if (Errors(log) != 1) bad |= 8;
+        _exit(bad);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    fs::permissions(db_.parent_path(), fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(db_, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits): " << WEXITSTATUS(status);
+    EXPECT_EQ(ReadBytes(db_), before);
+    EXPECT_FALSE(PrefStore(db_).HasKey("Level2"));
+}
+
 TEST_F(PrefStoreTest, RetriesWaitForTheInterval) {
     LogCapture log;
     PrefStore store(db_, PrefStore::Options{std::chrono::hours(1)});
