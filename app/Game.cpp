@@ -1,0 +1,45 @@
+// Game set-up and the headless runner.
+#include "Game.h"
+
+#include "runtime/log/Log.h"
+#include "runtime/platform/Platform.h"
+#include "runtime/platform/RunReport.h"
+#include "runtime/random/Random.h"
+#include "runtime/scene/Engine.h"
+#include "runtime/time/Time.h"
+
+#include <cstdio>
+
+bool SetUpGame(rt::Engine& engine, const Options& options) {
+    if (!options.platform.empty()) {
+        auto p = rt::Platform::Parse(options.platform);
+        if (!p) {
+            rt::Log::Error("Unknown platform '" + options.platform + "' (android, ios or desktop)");
+            return false;
+        }
+        rt::Platform::Override(*p);
+    }
+    if (options.seed) rt::Random::Seed(*options.seed);
+    return true;
+}
+
+std::string StartScene(const Options& options) { return options.scene.empty() ? "Splash" : options.scene; }
+
+int RunHeadless(rt::Engine& engine, const Options& options) {
+    const std::string scene = StartScene(options);
+    if (!engine.LoadSceneNow(scene)) {
+        rt::RunReport::SetOutcome("error");
+        std::printf("%s\n", rt::RunReport::Line(scene, 0).c_str());
+        return 1;
+    }
+    const std::int64_t limit = options.frames >= 0 ? options.frames : 3600;
+    std::int64_t frames = 0;
+    while (frames < limit && !engine.quitRequested()) {
+        engine.Step();
+        ++frames;
+    }
+    if (!engine.quitRequested()) engine.Quit();
+    if (rt::RunReport::outcome() == "ok") rt::RunReport::SetOutcome(frames >= limit ? "frames" : "quit");
+    std::printf("%s\n", rt::RunReport::Line(engine.activeSceneName(), frames).c_str());
+    return 0;
+}

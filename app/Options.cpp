@@ -1,0 +1,67 @@
+// Command-line parsing.
+#include "Options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+bool ParseInt(std::string_view text, std::int64_t& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+}  // namespace
+
+const char* UsageText() {
+    return "Usage: quendral [options]\n"
+           "  --help              show this text\n"
+           "  --headless          no window and no sound device; fixed 60 Hz steps\n"
+           "  --scene NAME        start in scene NAME instead of the start-up scene\n"
+           "  --frames N          stop after N frames (headless default: 3600)\n"
+           "  --seed N            seed the random numbers\n"
+           "  --data-dir DIR      keep saved progress in DIR\n"
+           "  --platform P        android, ios or desktop: try phone controls on a desktop\n"
+           "  --screenshot FILE   save the last frame as a PNG\n"
+           "  --audio-out FILE    render the mixed sound of the run to a WAV file\n"
+           "  --autoplay          the autopilot steers\n"
+           "  --debug             enable developer-only keys\n"
+           "When a run ends, one line is printed: scene=NAME frames=N outcome=WORD [key=value...]\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--debug") o.debug = true;
+        else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
+        else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+        else if (a == "--platform") { if (!value(o.platform)) return std::nullopt; }
+        else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
+        else if (a == "--audio-out") { if (!value(o.audioOut)) return std::nullopt; }
+        else if (a == "--frames" || a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            std::int64_t n = 0;
+            if (!ParseInt(v, n) || n < 0) {
+                error = std::string(a) + " needs a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+            if (a == "--frames") o.frames = n;
+            else o.seed = static_cast<std::uint64_t>(n);
+        } else {
+            error = "unknown option '" + std::string(a) + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}

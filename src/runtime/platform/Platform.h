@@ -1,0 +1,29 @@
+// Which platform the game runs on, with the numeric codes the game reports, and an override
+// (so phone controls can be tried on a desktop).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace rt {
+
+enum class RuntimePlatform : int {
+    OSX = 1,
+    Windows = 2,
+    IPhone = 8,
+    Android = 11,
+    Linux = 13,
+};
+
+class Platform {
+public:
+    static RuntimePlatform Current();
+    static bool IsMobile() { return Current() == RuntimePlatform::Android || Current() == RuntimePlatform::IPhone; }
+    static int Code() { return static_cast<int>(Current()); }
+    // Pretend to be another platform (the command line's --platform); nullopt restores the real one.
+    static void Override(std::optional<RuntimePlatform> platform);
+    // "android", "ios", "desktop" (the host), "linux", "windows", "macos".
+    static std::optional<RuntimePlatform> Parse(std::string_view name);
+};
+
+}  // namespace rt

@@ -1,0 +1,71 @@
+// Weak references to scene objects and components: they test false once the target is destroyed,
+// so gameplay code never holds a pointer that can dangle.
+#pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+
+namespace rt {
+
+namespace detail {
+// Shared between an object and every reference to it; outlives the object.
+struct Life {
+    bool alive = true;
+};
+}  // namespace detail
+
+// Base of everything a reference can point at.
+class Object {
+public:
+    Object() : life_(std::make_shared<detail::Life>()) {}
+    // A copy is a new object with a life of its own.
+    Object(const Object&) : life_(std::make_shared<detail::Life>()) {}
+    Object& operator=(const Object&) { return *this; }
+    virtual ~Object() { life_->alive = false; }
+
+    const std::shared_ptr<detail::Life>& LifeToken() const { return life_; }
+    // True until destruction takes effect (the end of the frame in which it was asked for).
+    bool IsAlive() const { return life_->alive; }
+
+protected:
+    void MarkDead() { life_->alive = false; }
+
+private:
+    std::shared_ptr<detail::Life> life_;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : ptr_(target), life_(target ? target->LifeToken() : nullptr) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+
+    T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const {
+        T* p = get();
+        assert(p && "dereferenced a reference whose target is gone");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
+    void reset() { *this = Ref(); }
+
+    // Compares targets; two dead references are equal (both count as absent).
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+
+    // The raw pointer even if dead, for identity maps only (never dereference it).
+    T* RawForIdentity() const { return ptr_; }
+
+private:
+    T* ptr_ = nullptr;
+    std::shared_ptr<detail::Life> life_;
+};
+
+}  // namespace rt
