@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -42,6 +41,7 @@ enum class Outcome { Ok, Damaged, Failed };
 struct Status {
     Outcome outcome = Outcome::Ok;
     std::string reason;
+    int code = SQLITE_OK;
     bool Ok() const { return outcome == Outcome::Ok; }
 };
 
@@ -49,7 +49,13 @@ Status FromCode(sqlite3* db, int rc) {
     const int primary = rc & 0xff;
     const bool damaged = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
     std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return {damaged ? Outcome::Damaged : Outcome::Failed, fmt::format("{}, code {}", why, rc)};
+    return {damaged ? Outcome::Damaged : Outcome::Failed, fmt::format("{}, code {}", why, rc), rc};
+}
+
+// A file of ours whose table has another shape cannot be read: handled like damage.
+Status LayoutChecked(Status s) {
+    if (s.outcome == Outcome::Failed && (s.code & 0xff) == SQLITE_ERROR) s.outcome = Outcome::Damaged;
+    return s;
 }
 
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
@@ -66,7 +72,9 @@ std::string FileUri(const fs::path& file) {
     const std::string path = fs::absolute(file).string();
     std::string uri = "file:";
     for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '-' || c == '_' || c == '.' || c == '~';
+        if (plain)
             uri += static_cast<char>(c);
         else
             uri += fmt::format("%{:02X}", c);
@@ -171,8 +179,7 @@ struct PrefStore::Disk {
         if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
         if (ec) return {Outcome::Failed, fmt::format("cannot create its folder: {}", ec.message())};
 
-        const int rc = sqlite3_open_v2(file.string().c_str(), &db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int rc = sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             Status s = FromCode(db, rc);
             s.outcome = Outcome::Failed;  // nothing has been read yet, so the file is not judged
@@ -204,15 +211,9 @@ struct PrefStore::Disk {
                             ") WITHOUT ROWID");
             !s.Ok())
             return s;
-        // A file of ours whose table has another shape cannot be read: handled like damage.
-        auto layout = [](Status s) {
-            if (s.outcome == Outcome::Failed) s.outcome = Outcome::Damaged;
-            return s;
-        };
-        if (Status s = Prepare("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", &put);
-            !s.Ok())
-            return layout(s);
-        if (Status s = Prepare("DELETE FROM prefs", &clear); !s.Ok()) return layout(s);
+        if (Status s = Prepare("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", &put); !s.Ok())
+            return LayoutChecked(s);
+        if (Status s = Prepare("DELETE FROM prefs", &clear); !s.Ok()) return LayoutChecked(s);
         return {};
     }
 
@@ -247,8 +248,7 @@ struct PrefStore::Disk {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &st, nullptr);
         if (rc != SQLITE_OK) {
-            Status s = FromCode(db, rc);
-            if (s.outcome == Outcome::Failed) s.outcome = Outcome::Damaged;
+            Status s = LayoutChecked(FromCode(db, rc));
             sqlite3_finalize(st);
             return s;
         }
@@ -296,8 +296,8 @@ struct PrefStore::Disk {
     Status Put(std::string_view key, const Value& value) {
         // A null pointer would bind SQL NULL, so empty texts get a real (empty) one.
         auto bindText = [&](int index, std::string_view text) {
-            return sqlite3_bind_text(put, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
-                                     SQLITE_STATIC);
+            return sqlite3_bind_text64(put, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                                       SQLITE_UTF8);
         };
         int rc = bindText(1, key);
         if (rc == SQLITE_OK) {
@@ -408,8 +408,8 @@ PrefStore::PrefStore(fs::path dbFile, Options options) : file_(std::move(dbFile)
         mirror_.clear();
         std::string error;
         if (auto aside = MoveAside(file_, error)) {
-            Log::Error(fmt::format("prefs: {} is damaged ({}); moved it to {} and starting afresh", file_,
-                                   s.reason, *aside));
+            Log::Error(
+                fmt::format("prefs: {} is damaged ({}); moved it to {} and starting afresh", file_, s.reason, *aside));
             s = open();
         } else {
             s = {Outcome::Failed, fmt::format("it is damaged ({}) and cannot be moved aside: {}", s.reason, error)};
@@ -422,13 +422,12 @@ PrefStore::PrefStore(fs::path dbFile, Options options) : file_(std::move(dbFile)
             // Everything the file holds is in the mirror, so catching up later loses nothing.
             disk_->failing = true;
             disk_->nextAttempt = std::chrono::steady_clock::now() + options.retryInterval;
-            Log::Error(fmt::format("prefs: {} can be read but not written ({}); playing on from memory", file_,
-                                   s.reason));
+            Log::Error(
+                fmt::format("prefs: {} can be read but not written ({}); playing on from memory", file_, s.reason));
             return;
         }
         // Nothing was read, so writing the file later could erase what it holds: stay in memory.
-        Log::Error(fmt::format("prefs: cannot open {} ({}); progress will not be saved this session", file_,
-                               s.reason));
+        Log::Error(fmt::format("prefs: cannot open {} ({}); progress will not be saved this session", file_, s.reason));
         mirror_.clear();
         disk_.reset();
         return;

@@ -1,6 +1,4 @@
 // Preference store: values and kinds across restarts, killed writers, damaged files, refused writes.
-#include "runtime/prefs/PrefStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "runtime/log/Log.h"
+#include "runtime/prefs/PrefStore.h"
 #include "runtime/prefs/Prefs.h"
 
 namespace fs = std::filesystem;
@@ -50,8 +49,7 @@ std::vector<fs::path> SideFiles(const fs::path& db) {
     const std::string prefix = db.filename().string() + ".corrupt-";
     for (const auto& e : fs::directory_iterator(db.parent_path())) {
         const std::string name = e.path().filename().string();
-        if (name.rfind(prefix, 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm"))
-            found.push_back(e.path());
+        if (name.rfind(prefix, 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm")) found.push_back(e.path());
     }
     return found;
 }
@@ -464,8 +462,7 @@ TEST_F(PrefStoreTest, ReadOnlyFolderShowsSavedProgressAndPlaysOnFromMemory) {
         if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(64);
         std::error_code ec;
         fs::permissions(db_.parent_path(), readOnly, ec);
-        fs::permissions(db_, readOnly & ~fs::perms::owner_exec & ~fs::perms::group_exec &
-                                 ~fs::perms::others_exec, ec);
+        fs::permissions(db_, readOnly & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec, ec);
         LogCapture log;
         int bad = 0;
         {
@@ -568,5 +565,5 @@ TEST(PrefsDefaultPath, FollowsFlagThenEnvironment) {
     setenv("QUENDRAL_DATA_DIR", "/games/q", 1);
     EXPECT_EQ(DefaultPath(), fs::path("/games/q/prefs.db"));
     EXPECT_EQ(DefaultPath(fs::path("/flag/dir")), fs::path("/flag/dir/prefs.db"));
-    EXPECT_EQ(DefaultPath(fs::path()), fs::path("/games/q/prefs.db"));
+    EXPECT_EQ(DefaultPath(std::string()), fs::path("/games/q/prefs.db"));  // the flag left empty
 }
