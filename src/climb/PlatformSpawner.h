@@ -1,0 +1,25 @@
+// Places platforms ahead of the climb at random height steps and bearings, as children of the
+// tower so that they turn with it.
+#pragma once
+
+#include "runtime/scene/Component.h"
+
+#include <vector>
+
+class DefineSphere;
+
+class PlatformSpawner : public rt::Component {
+public:
+    std::vector<rt::Ref<rt::GameObject>> Platforms;  // templates
+    float MinSpawnDistance = 1.f;
+    float MaxSpawnDistance = 10.f;
+    float m_prevHeight = 0.f;
+    float m_actualSpawnDistance = 0.f;
+    rt::Ref<DefineSphere> SpawnAlongRadius;
+    float RotationValue = 180.f;
+
+    void Start() override;
+    void Update() override;
+    // Places one platform at height `y` within ±`angle` degrees of the avatar's bearing.
+    rt::GameObject* SpawnPlatform(float y, float angle);
+};

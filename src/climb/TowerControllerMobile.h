@@ -1,0 +1,37 @@
+// Phone steering: tilt turns the tower; touches in the left and right screen areas attack and
+// dash.
+#pragma once
+
+#include "climb/ControllerBase.h"
+
+#include <glm/vec4.hpp>
+
+// A screen rectangle in pixels: x, y of the lower-left corner, width, height.
+struct ScreenRect {
+    float x = 0.f, y = 0.f, width = 0.f, height = 0.f;
+    bool Contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+};
+
+class TowerControllerMobile : public ControllerBase {
+public:
+    ScreenRect AreaAttackActivation;
+    ScreenRect AreaDashActivation;
+
+    // The areas follow the screen size at construction.
+    TowerControllerMobile();
+    TowerControllerMobile(const TowerControllerMobile& other);
+
+    float GetDirection() override;
+    bool ActivateDashInput() override;
+    bool DeactivateDashInput() override;
+    bool ActivateAttackInput() override;
+    bool IsInput() override;
+    float SpeedAccelerationClamp() override { return 0.15f; }
+
+protected:
+    float IncCurrRotationBy() override;
+
+private:
+    void MeasureAreas();
+    bool TouchBeganIn(const ScreenRect& area) const;
+};

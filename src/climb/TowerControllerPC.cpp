@@ -1,0 +1,41 @@
+// Mouse and keys.
+#include "climb/TowerControllerPC.h"
+
+#include "climb/PlayerEntity.h"
+#include "core/Mediator.h"
+#include "runtime/input/Input.h"
+#include "runtime/platform/Screen.h"
+#include "runtime/render/Camera.h"
+#include "runtime/scene/TypeRegistry.h"
+
+#include <cmath>
+
+namespace {
+const bool registered = rt::RegisterComponent<TowerControllerPC>("TowerControllerPC").Base<ControllerBase>().Done();
+
+float Sign(float v) { return v > 0.f ? 1.f : (v < 0.f ? -1.f : 0.f); }
+}  // namespace
+
+void TowerControllerPC::Start() {
+    ControllerBase::Start();
+    Mediator* m = Mediator::Instance();
+    rt::Camera* cam = rt::Camera::main();
+    if (m && m->Player && cam) playerPos = cam->WorldToScreenPoint(m->Player->transform().position());
+}
+
+float TowerControllerPC::IncCurrRotationBy() {
+    const float w = static_cast<float>(rt::Screen::width());
+    return w > 0.f ? (rt::Input::mousePosition().x - playerPos.x) / w : 0.f;
+}
+
+float TowerControllerPC::GetDirection() {
+    rt::Camera* cam = rt::Camera::main();
+    if (!cam) return 0.f;
+    const float towerX = cam->WorldToScreenPoint(transform().position()).x;
+    return Sign(rt::Input::mousePosition().x - towerX);
+}
+
+bool TowerControllerPC::ActivateDashInput() { return rt::Input::GetButtonDown("Jump") && PlayerCanAct(); }
+bool TowerControllerPC::DeactivateDashInput() { return rt::Input::GetButtonUp("Jump"); }
+bool TowerControllerPC::ActivateAttackInput() { return rt::Input::GetKeyDown(rt::Key::A) && PlayerCanAct(); }
+bool TowerControllerPC::IsInput() { return std::abs(IncCurrRotationBy()) > dashLeeWay; }

@@ -1,0 +1,47 @@
+// Tower segments advancing.
+#include "climb/TowerSpawner.h"
+
+#include "climb/ControllerManager.h"
+#include "core/Mediator.h"
+#include "runtime/random/Random.h"
+#include "runtime/scene/TypeRegistry.h"
+
+namespace {
+const bool registered = rt::RegisterComponent<TowerSpawner>("TowerSpawner")
+                            .Field("towerSegments", &TowerSpawner::towerSegments)
+                            .Field("player", &TowerSpawner::player)
+                            .Field("currentTowerSegment", &TowerSpawner::currentTowerSegment)
+                            .Field("nextTowerSegment", &TowerSpawner::nextTowerSegment)
+                            .Done();
+}
+
+void TowerSpawner::Start() {
+    if (currentTowerSegment && nextTowerSegment)
+        segmentDistance = nextTowerSegment->transform().position().y - currentTowerSegment->transform().position().y;
+}
+
+void TowerSpawner::Update() {
+    if (ShouldUpdateSegments()) UpdateTower();
+}
+
+bool TowerSpawner::ShouldUpdateSegments() const {
+    return player && nextTowerSegment &&
+           player->transform().position().y > nextTowerSegment->transform().position().y + activationOffset;
+}
+
+void TowerSpawner::UpdateTower() {
+    if (towerSegments.empty() || !currentTowerSegment || !nextTowerSegment) return;
+    rt::Ref<rt::GameObject> old = currentTowerSegment;
+    currentTowerSegment = nextTowerSegment;
+    // The last entry is never chosen, unless it is the only one.
+    const int count = static_cast<int>(towerSegments.size());
+    const int index = count == 1 ? 0 : rt::Random::Range(0, count - 1);
+    const rt::GameObject* templ = towerSegments[static_cast<size_t>(index)].get();
+    if (!templ) return;
+    const glm::vec3 at = currentTowerSegment->transform().position() + glm::vec3(0, segmentDistance, 0);
+    rt::GameObject* clone = rt::Instantiate(*templ, at, old->transform().rotation());
+    Mediator* m = Mediator::Instance();
+    if (m && m->Tower) clone->transform().SetParent(&m->Tower->transform(), true);
+    nextTowerSegment = clone;
+    rt::Destroy(old.get());
+}
