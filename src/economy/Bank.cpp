@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint64_t kLocalKindBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t kUtcKindBit = std::uint64_t{1} << 62;
 constexpr std::uint64_t kTicksMask = kUtcKindBit - 1;
-// Instants a zone offset puts just before year 1 are stored wrapped below this ceiling.
+// Instants just before year 1 are stored wrapped below this ceiling; reading unwraps them.
 constexpr std::int64_t kTicksCeiling = static_cast<std::int64_t>(kUtcKindBit);
 
 Bank::Clock& ClockSlot() {
@@ -188,8 +188,8 @@ void Bank::MoveAppliedDate(double seconds) {
 }
 
 std::string Bank::DateToText(rt::DateTime local) {
-    std::int64_t utc = rt::DateTime::LocalToUtc(local).Ticks();
-    if (utc < 0) utc += kTicksCeiling;
+    const std::int64_t utc = rt::DateTime::LocalToUtc(local).Ticks();
+    // The mask wraps an instant just before year 1 (year 1 in a zone ahead of UTC) below the ceiling.
     const std::uint64_t bits = (static_cast<std::uint64_t>(utc) & kTicksMask) | kLocalKindBit;
     char buf[24];
     const auto result = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(bits));
