@@ -9,6 +9,7 @@
 #include "core/ConstStrings.h"
 #include "core/Mediator.h"
 #include "core/NewAudioManager.h"
+#include "economy/Bank.h"
 #include "levels/LevelEndTrigger.h"
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/physics/Collider.h"
@@ -223,4 +224,9 @@ rt::Co PlayerEntity::FlashCharacter() {
     }
 }
 
-void PlayerEntity::AchievementsCheck() {}
+void PlayerEntity::AchievementsCheck() {
+    const Bank& bank = Bank::Instance();
+    const float total = bank.GetWalletMoney() + bank.GetBankMoney();
+    if (total >= 200000.f) achievementTwoHundredThousand.ActivateAchievement();
+    if (total >= 500000.f) achievementFiveHundredThousand.ActivateAchievement();
+}

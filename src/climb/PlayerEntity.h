@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Timer.h"
+#include "social/Achievement.h"
 #include "runtime/scene/Component.h"
 
 #include <string>
@@ -36,6 +37,8 @@ public:
     float deathPercentageOfLoss = 0.2f;
     Timer ReawakenTimer;
     rt::Ref<rt::ParticleSystem> ihurtowe;
+    Achievement achievementTwoHundredThousand = Achievement::FromCatalogue(AchievementNumber::TwoHundredThousandInTotal);
+    Achievement achievementFiveHundredThousand = Achievement::FromCatalogue(AchievementNumber::FiveHundredThousandInTotal);
 
     void Awake() override;
     void Start() override;
