@@ -260,8 +260,9 @@ public:
             MakeObject(objects[i], nullptr, "", "objects[" + std::to_string(i) + "]", "GameObject", 1);
     }
 
-    void BuildTemplate(const Json& doc, const std::string& defaultName) {
-        MakeObject(doc, nullptr, "", "the root object", defaultName, 1);
+    // The root is named after the file unless it names itself, even when it places another template.
+    void BuildTemplate(const Json& doc, const std::string& fileName) {
+        MakeObject(doc, nullptr, "", "the root object", fileName, 1, true);
     }
 
     void ResolveReferences() {
@@ -286,7 +287,7 @@ private:
     // --- Objects
 
     GameObject* MakeObject(const Json& j, GameObject* parent, const std::string& parentPath, const std::string& slot,
-                           const std::string& defaultName, int depth) {
+                           const std::string& defaultName, int depth, bool defaultNameWins = false) {
         const std::string provisional = parent ? parentPath + ": " + slot : slot;
         if (depth > kMaxObjectDepth) Fail(provisional, "objects nested deeper than " + std::to_string(kMaxObjectDepth));
         if (!j.is_object()) Fail(provisional, "expected an object, got " + Describe(j));
@@ -306,7 +307,7 @@ private:
             tplName = it->get<std::string>();
             tpl = LoadTemplate(tplName, name.empty() ? provisional : parentPath + "/" + name, "field 'template'");
         }
-        if (name.empty()) name = tpl ? tpl->name : defaultName;
+        if (name.empty()) name = tpl && !defaultNameWins ? tpl->name : defaultName;
         const std::string path = parentPath + "/" + name;
         for (const auto& [key, value] : j.items())
             if (!IsObjectKey(key)) Fail(path, "unknown field '" + Shorten(key) + "'");
@@ -406,6 +407,12 @@ private:
                 continue;
             }
             if (!f) Fail(componentPath, "unknown field '" + Shorten(key) + "' of " + info.name);
+            // An override may write a field this file already wrote (through a base type's name):
+            // the last write wins, so earlier references waiting for that field are dropped.
+            if (!fromEntry)
+                std::erase_if(pending_, [&](const PendingRef& p) {
+                    return p.site.component == &c && !p.site.steps.empty() && p.site.steps.front().field == f;
+                });
             s.steps.push_back({Step::Field, f, 0});
             Write(f->address(static_cast<void*>(&c)), *f->type, value, s);
         }

@@ -14,7 +14,8 @@ SceneLoader::SceneLoader(std::string contentDir)
 
 std::unique_ptr<SceneData> SceneLoader::Load(std::string_view name, std::string& error) {
     if (!ContentPath::IsSafeName(name)) {
-        error = "'" + std::string(name.substr(0, 80)) + "' is not a valid scene name";
+        // Appended, not "'" + std::string(...): g++ 12 warns falsely (-Wrestrict) on that at -O2.
+        error = std::string("'").append(name.substr(0, 80)).append("' is not a valid scene name");
         return nullptr;
     }
     std::vector<std::unique_ptr<GameObject>> roots;

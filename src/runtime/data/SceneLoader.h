@@ -1,5 +1,23 @@
 // The game's scene source: scenes from content/scenes/<name>.json and the scene index from
 // content/scenes/index.json, with templates from content/templates/ shared through TemplateStore.
+//
+// The files are JSON with // and /* */ comments. A scene is {"objects": [object, ...]}; a template
+// file is one object (named after the file unless it names itself); the index is ["Splash", ...].
+// An object:
+//   {"name": "Tower", "tag": "Player", "layer": 0, "active": true,
+//    "position": [0, 1, 0], "rotation": [0, 90, 0] or {"x","y","z","w"}, "scale": [1, 1, 1] or 2,
+//    "components": [{"type": "RegisteredName", "enabled": true, "field": value, ...}],
+//    "children": [object, ...],
+//    "template": "Platform",                      // built from content/templates/Platform.json first
+//    "overrides": {"Child/Path#TypeName": {"field": value}, "Child": {"active": false},
+//                  "#TypeName": {...} for a component of the root itself}}
+// Field values: true/false; integers; numbers; texts; vectors [x, y(, z(, w))]; colours [r, g, b(, a)]
+// in 0..1 or "#rrggbb(aa)"; rotations as Euler degrees or a quaternion; enum member names or values;
+// structs as {"field": value}; lists as arrays; events as [{"target": ref, "component": "Type",
+// "method": "Name", "arg": value}]; references as text or null:
+//   "/Root/Child" from the file's roots, "Child/Grandchild", "." or "../Sibling" from the object that
+//   holds the field, "path#TypeName" (or "#TypeName" on itself) for a component, and
+//   "@templates/Platform" (optionally "#TypeName") for a template to clone.
 #pragma once
 
 #include "runtime/scene/Engine.h"

@@ -23,7 +23,8 @@ GameObject* TemplateStore::Get(std::string_view contentDir, std::string_view nam
         error = "not a valid template name (letters, digits, spaces and _ - . ( ), with '/' between folders)";
         return nullptr;
     }
-    std::string key = std::string(contentDir) + '\n' + std::string(name);
+    const std::string dir = ContentPath::Normalize(contentDir);
+    std::string key = dir + '\n' + std::string(name);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
     for (size_t i = 0; i < loading_.size(); ++i) {
         if (loading_[i].first != key) continue;
@@ -38,12 +39,12 @@ GameObject* TemplateStore::Get(std::string_view contentDir, std::string_view nam
     }
     loading_.emplace_back(key, std::string(name));
     std::vector<std::unique_ptr<GameObject>> roots;
-    const bool ok = SceneFileReader::Read(std::string(contentDir), "templates/" + std::string(name) + ".json",
+    const bool ok = SceneFileReader::Read(dir, "templates/" + std::string(name) + ".json",
                                           SceneFileReader::Kind::Template, roots, error);
     loading_.pop_back();
     if (!ok) return nullptr;
     if (roots.size() != 1) {
-        error = ContentPath::Display(contentDir, "templates/" + std::string(name) + ".json") + ": not one root object";
+        error = ContentPath::Display(dir, "templates/" + std::string(name) + ".json") + ": not one root object";
         return nullptr;
     }
     return (cache_[std::move(key)] = std::move(roots.front())).get();

@@ -196,6 +196,53 @@ TEST(SceneErrors, EachMalformedFileIsRefusedWithItsError) {
     }
 }
 
+// A scene using every feature, each '$' a value slot that can be swapped for a hostile one.
+std::string SlotScene(const std::vector<std::string>& values) {
+    std::string s = R"({"objects": [{"name": $, "tag": $, "layer": $, "active": $, "position": $, "rotation": $,
+        "scale": $, "components": [{"type": $, "flag": $, "count": $, "ratio": $, "tint": $, "turn": $, "mode": $,
+        "timer": $, "timers": $, "grid": $, "other": $, "peer": $, "targets": $, "onFire": $}], "children": $},
+        {"name": "P", "template": $, "overrides": $}]})";
+    size_t at = 0;
+    for (const std::string& v : values) {
+        at = s.find('$', at);
+        s.replace(at, 1, v);
+        at += v.size();
+    }
+    return s;
+}
+
+TEST(SceneErrors, WrongTypesEverywhereNeverCrash) {
+    const std::vector<std::string> valid = {
+        R"("A")", R"("T")", "3", "true", "[1, 2, 3]", "[0, 90, 0]", "[1, 1, 1]", R"("DataProbe")", "false", "4",
+        "0.5", R"("#ff0000")", R"({"x": 0, "y": 0, "z": 0, "w": 1})", R"("Wild")",
+        R"({"mode": "Calm", "delay": 1, "marks": [1]})", R"([{"delay": 2}])", "[[1, 2]]", R"("Kid")",
+        R"("/P#DataProbe")", R"(["/A", "Kid"])",
+        R"([{"target": "/P", "component": "DataProbe", "method": "SetCount", "arg": 2}])", R"([{"name": "Kid"}])",
+        R"("Plat")", R"({"Glow#DataProbe": {"count": 5, "other": "..", "targets": ["/A"]}, "Glow": {"active": false}})"};
+    const std::vector<std::string> hostile = {
+        "null", "true", "-1", "2.5", "1e300", "-9223372036854775808", "18446744073709551615", R"("")", R"("x")",
+        R"("/A/Kid/..")", R"("#DataProbe")", R"("@templates/Plat#DataMarker")", "[]", "[1, 2, 3]",
+        R"([null, {}, []])", "{}", R"({"x": []})", R"({"": {}})", R"({"#": 1})", R"({"Glow#DataProbe": 3})",
+        R"([{"target": "."}])", R"([[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]])"};
+    ContentFolder content;
+    content.Write("templates/Plat.json",
+                  R"({"components": [{"type": "DataProbe"}], "children": [{"name": "Glow", "components": [{"type": "DataProbe"}]}]})");
+    rt::SceneLoader loader(content.dir());
+    std::string error;
+    content.Write("scenes/S.json", SlotScene(valid));
+    ASSERT_NE(loader.Load("S", error), nullptr) << error;
+    for (size_t slot = 0; slot < valid.size(); ++slot)
+        for (const std::string& bad : hostile) {
+            std::vector<std::string> values = valid;
+            values[slot] = bad;
+            content.Write("scenes/S.json", SlotScene(values));
+            error.clear();
+            if (!loader.Load("S", error)) {
+                EXPECT_EQ(error.rfind("content/scenes/S.json: ", 0), 0u) << "slot " << slot << " = " << bad << ": " << error;
+            }
+        }
+}
+
 TEST(SceneErrors, UnsafeSceneNamesNeverReachTheFileSystem) {
     ContentFolder content;
     content.Write("secret.json", R"({"objects": []})");

@@ -106,12 +106,13 @@ TEST_F(SceneReferences, LiveObjectsPointAtEachOtherAndTemplatesStillClone) {
 TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
     ContentFolder content;
     content.Write("templates/Platform.json", R"({
-      "components": [{"type": "DataProbe", "label": "plain", "timer": {"delay": 3, "marks": [1]}}],
+      "components": [{"type": "DataProbe", "label": "plain", "timer": {"delay": 3, "marks": [1]},
+        "timers": [{"delay": 3}]}],
       "children": [{"name": "Glow", "components": [{"type": "DataProbe", "other": "..", "label": "glow"}]}]})");
     content.Write("templates/Rig.json", R"({"name": "Rig",
       "components": [{"type": "DataMarker", "probe": "P2/Glow"}],
       "children": [
-        {"name": "P1", "template": "Platform", "overrides": {"#DataProbe": {"count": 7}}},
+        {"name": "P1", "template": "Platform", "overrides": {"#DataProbe": {"count": 7, "timers": [{"mode": "Wild"}]}}},
         {"name": "P2", "template": "Platform", "position": [0, 5, 0]},
         {"name": "Camera", "components": [{"type": "DataProbe", "other": "../P1/Glow"}]}]})");
     content.Write("scenes/L.json", R"({"objects": [
@@ -122,7 +123,10 @@ TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
          "Camera#DataProbe": {"count": 9, "other": "../P2"}},
        "components": [{"type": "DataProbe", "label": "extra"}],
        "children": [{"name": "Added", "template": "Platform", "overrides": {"#DataProbe": {"count": 2}}}]},
-      {"name": "Rig2", "template": "Rig"}]})");
+      {"name": "Rig2", "template": "Rig"},
+      {"template": "BigPlatform"}]})");
+    content.Write("templates/BigPlatform.json",
+                  R"({"template": "Platform", "scale": 2, "overrides": {"Glow#DataProbe": {"label": "big"}}})");
     rt::SceneLoader loader(content.dir());
     std::string error;
     auto scene = loader.Load("L", error);
@@ -133,6 +137,9 @@ TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
     EXPECT_EQ(rig2.name, "Rig2");
 
     EXPECT_EQ(ProbeAt(rig, "P1").count, 7);
+    ASSERT_EQ(ProbeAt(rig, "P1").timers.size(), 1u);
+    EXPECT_FLOAT_EQ(ProbeAt(rig, "P1").timers[0].delay, 0.5f) << "a list is replaced whole, not merged";
+    EXPECT_FLOAT_EQ(ProbeAt(rig, "P1").timer.delay, 3.f) << "a struct left alone keeps the template's value";
     EXPECT_FALSE(At(rig, "P1").activeSelf());
     EXPECT_EQ(At(rig, "P1").transform().localPosition(), glm::vec3(1, 0, 0));
     EXPECT_EQ(ProbeAt(rig, "P1/Glow").label, "glow");
@@ -153,6 +160,12 @@ TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
     EXPECT_EQ(ProbeAt(rig, "Added/Glow").other.get(), &At(rig, "Added"));
     ASSERT_NE(rig.GetComponent<DataProbe>(), nullptr);
     EXPECT_EQ(rig.GetComponent<DataProbe>()->label, "extra");
+
+    const rt::GameObject& big = *scene->roots[2];
+    EXPECT_EQ(big.name, "BigPlatform") << "a template placing another is named after its own file";
+    EXPECT_EQ(big.transform().localScale(), glm::vec3(2));
+    EXPECT_EQ(ProbeAt(big, "Glow").label, "big");
+    EXPECT_EQ(ProbeAt(big, "Glow").other.get(), &big);
 
     // The second instance and the cached templates saw none of the overrides.
     EXPECT_EQ(ProbeAt(rig2, "P2/Glow").label, "glow");
