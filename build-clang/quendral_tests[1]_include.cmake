@@ -1,0 +1,5 @@
+if(EXISTS "/work/wt-core/build-clang/quendral_tests[1]_tests.cmake")
+  include("/work/wt-core/build-clang/quendral_tests[1]_tests.cmake")
+else()
+  add_test(quendral_tests_NOT_BUILT quendral_tests_NOT_BUILT)
+endif()
