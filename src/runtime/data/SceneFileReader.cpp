@@ -392,24 +392,36 @@ private:
         if (!info || !info->isComponent) Fail(slot, "unknown component type '" + Shorten(typeName) + "'");
         if (!info->create) Fail(slot, "component type '" + typeName + "' cannot be created from data");
         Component* c = go.AddComponent(info->create());
-        SetFields(*c, *info, j, path + "#" + info->name, true);
+        SetFields(*c, *info, j, path + "#" + info->name, Keys::Entry);
     }
 
-    void SetFields(Component& c, const TypeInfo& info, const Json& fields, const std::string& componentPath,
-                   bool fromEntry) {
+    // Where the keys come from: a component entry (with "type" and perhaps "fields"), the entry's
+    // "fields" object, or an override.
+    enum class Keys { Entry, Fields, Override };
+
+    void SetFields(Component& c, const TypeInfo& info, const Json& fields, const std::string& componentPath, Keys keys) {
         if (!fields.is_object()) Fail(componentPath, "expected an object of fields, got " + Describe(fields));
         for (const auto& [key, value] : fields.items()) {
-            if (fromEntry && key == "type") continue;
+            if (keys == Keys::Entry && key == "type") continue;
             Site s{&c.gameObject(), &c, componentPath, key, {}};
             const FieldInfo* f = info.FindField(key);
             if (!f && key == "enabled") {
                 c.SetEnabled(ReadBool(value, s));
                 continue;
             }
+            // A field whose name the entry itself uses ("type") is written inside "fields".
+            if (!f && key == "fields" && keys == Keys::Entry) {
+                if (value.is_object())
+                    for (const auto& [inner, v] : value.items())
+                        if (inner != "type" && fields.contains(inner))
+                            Fail(componentPath, "field '" + Shorten(inner) + "' given twice (also inside 'fields')");
+                SetFields(c, info, value, componentPath, Keys::Fields);
+                continue;
+            }
             if (!f) Fail(componentPath, "unknown field '" + Shorten(key) + "' of " + info.name);
             // An override may write a field this file already wrote (through a base type's name):
             // the last write wins, so earlier references waiting for that field are dropped.
-            if (!fromEntry)
+            if (keys == Keys::Override)
                 std::erase_if(pending_, [&](const PendingRef& p) {
                     return p.site.component == &c && !p.site.steps.empty() && p.site.steps.front().field == f;
                 });
@@ -455,7 +467,8 @@ private:
                     break;
                 }
             if (!component) Fail(path, label + ": no " + want->name + " on '" + PathOf(*target) + "'");
-            SetFields(*component, *TypeRegistry::Of(*component), fields, PathOf(*target) + "#" + want->name, false);
+            SetFields(*component, *TypeRegistry::Of(*component), fields, PathOf(*target) + "#" + want->name,
+                      Keys::Override);
         }
     }
 
@@ -874,7 +887,6 @@ private:
             FailRef(p, "no " + want->name + " on '" + PathOf(target) + "'");
         }
         FailRef(p, "no " + fits + " on '" + PathOf(target) + "'");
-        return nullptr;
     }
 
     std::string contentDir_;

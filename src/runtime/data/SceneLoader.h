@@ -7,6 +7,7 @@
 //   {"name": "Tower", "tag": "Player", "layer": 0, "active": true,
 //    "position": [0, 1, 0], "rotation": [0, 90, 0] or {"x","y","z","w"}, "scale": [1, 1, 1] or 2,
 //    "components": [{"type": "RegisteredName", "enabled": true, "field": value, ...}],
+//                   (a field named "type" goes in "fields": {"type": "Cost", ...} beside the entry's type)
 //    "children": [object, ...],
 //    "template": "Platform",                      // built from content/templates/Platform.json first
 //    "overrides": {"Child/Path#TypeName": {"field": value}, "Child": {"active": false},

@@ -39,6 +39,9 @@ const bool registered =
         .Method("Aim", &DataProbe::Aim)
         .Done() &&
     rt::RegisterComponent<DataProbeChild>("DataProbeChild").Base<DataProbe>().Field("extra", &DataProbeChild::extra).Done() &&
-    rt::RegisterComponent<DataMarker>("DataMarker").Field("probe", &DataMarker::probe).Done() &&
+    rt::RegisterComponent<DataMarker>("DataMarker")
+        .Field("probe", &DataMarker::probe)
+        .Field("type", &DataMarker::type)
+        .Done() &&
     rt::RegisterComponent<DataAbstract>("DataAbstract").Done();
 }  // namespace

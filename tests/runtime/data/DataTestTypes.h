@@ -58,6 +58,7 @@ public:
 class DataMarker : public rt::Component {
 public:
     rt::Ref<DataProbe> probe;
+    std::string type = "plain";  // a field named like the entry's own key
 };
 
 class DataAbstract : public rt::Component {

@@ -76,6 +76,8 @@ std::vector<BadCase> Cases() {
         {"abstract component", Objects(R"({"name": "A", "components": [{"type": "DataAbstract"}]})"), {},
          "component type 'DataAbstract' cannot be created"},
         {"unknown field", Probe(R"("speed": 1)"), {}, "S.json: /A#DataProbe: unknown field 'speed' of DataProbe"},
+        {"fields not an object", Probe(R"("fields": [1])"), {}, "/A#DataProbe: expected an object of fields, got an array of 1"},
+        {"field given twice", Probe(R"("count": 1, "fields": {"count": 2})"), {}, "field 'count' given twice"},
         {"float given text",
          Objects(R"({"name": "Rig", "children": [{"name": "Tower", "components": [{"type": "DataProbe", "ratio": "fast"}]}]})"),
          {}, "content/scenes/S.json: /Rig/Tower#DataProbe: field 'ratio': expected a number, got \"fast\""},

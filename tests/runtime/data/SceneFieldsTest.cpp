@@ -37,7 +37,8 @@ TEST(SceneFields, EveryKindRoundTrips) {
           "type": "DataProbe", "count": 4.0, "tint": [0.5, 0.25, 0], "turn": [90, 0, 0], "mode": 0
         }]
       }, {
-        "name": "Other", "rotation": {"x": 0, "y": 0, "z": 0, "w": 2}, "scale": [1, 2, 3]
+        "name": "Other", "rotation": {"x": 0, "y": 0, "z": 0, "w": 2}, "scale": [1, 2, 3],
+        "components": [{"type": "DataMarker", "fields": {"type": "fancy", "probe": null}}]
       }]
     })");
     rt::SceneLoader loader(content.dir());
@@ -95,6 +96,8 @@ TEST(SceneFields, EveryKindRoundTrips) {
     EXPECT_TRUE(Near(other.transform().localRotation(), glm::quat(1, 0, 0, 0))) << "quaternions are normalised";
     EXPECT_EQ(other.transform().localScale(), glm::vec3(1, 2, 3));
     EXPECT_EQ(other.name, "Other");
+    ASSERT_NE(other.GetComponent<DataMarker>(), nullptr);
+    EXPECT_EQ(other.GetComponent<DataMarker>()->type, "fancy");
 }
 
 TEST(SceneFields, EventCallsAreBoundWithTheirArguments) {

@@ -120,7 +120,8 @@ TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
        "overrides": {
          "P2/Glow#DataProbe": {"label": "deep", "targets": ["/Rig/P1", "."], "timer": {"marks": [4, 5]}},
          "P1": {"active": false, "position": [1, 0, 0]},
-         "Camera#DataProbe": {"count": 9, "other": "../P2"}},
+         "Camera#DataProbe": {"count": 9, "other": "../P2"},
+         "#DataMarker": {"type": "rigged"}},
        "components": [{"type": "DataProbe", "label": "extra"}],
        "children": [{"name": "Added", "template": "Platform", "overrides": {"#DataProbe": {"count": 2}}}]},
       {"name": "Rig2", "template": "Rig"},
@@ -154,6 +155,7 @@ TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
     EXPECT_EQ(deep.timer.marks, (std::vector<int>{4, 5}));
     EXPECT_FLOAT_EQ(deep.timer.delay, 0.5f) << "the Glow's own timer, not the Platform root's";
     EXPECT_EQ(rig.GetComponent<DataMarker>()->probe.get(), &deep);
+    EXPECT_EQ(rig.GetComponent<DataMarker>()->type, "rigged") << "in an override, 'type' is a field";
     EXPECT_EQ(ProbeAt(rig, "Camera").count, 9);
     EXPECT_EQ(ProbeAt(rig, "Camera").other.get(), &At(rig, "P2"));
     EXPECT_EQ(ProbeAt(rig, "Added").count, 2);
