@@ -1,10 +1,5 @@
 // Cost of reading a scene of about 300 objects (with template instances, references and events)
 // into prototypes, and of switching the engine to it.
-#include "runtime/data/SceneLoader.h"
-#include "runtime/log/Log.h"
-#include "runtime/scene/Engine.h"
-#include "runtime/scene/TypeRegistry.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,6 +7,11 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "runtime/data/SceneLoader.h"
+#include "runtime/log/Log.h"
+#include "runtime/scene/Engine.h"
+#include "runtime/scene/TypeRegistry.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 std::string Probe(int i, const std::string& other, const std::string& peer) {
     return R"({"type": "BenchProbe", "count": )" + std::to_string(i) + R"(, "speed": 2.5, "label": "probe )" +
            std::to_string(i) + R"(", "offset": [1, 2, 3], "tint": "#80ff00", "weights": [0.1, 0.2, 0.3], "other": ")" +
-           other + R"(", "peer": ")" + peer + R"(", "onHit": [{"target": ".", "component": "BenchProbe", "method": "Hit"}]})";
+           other + R"(", "peer": ")" + peer +
+           R"(", "onHit": [{"target": ".", "component": "BenchProbe", "method": "Hit"}]})";
 }
 
 // 10 sections of 10 plain objects and 5 three-object template instances: 10 * (1 + 10 + 15) = 260
@@ -72,24 +73,26 @@ const std::string& ContentDir() {
     static const TempFolder folder;
     static const std::string dir = [] {
         const std::filesystem::path root = folder.path / "content";
-        WriteFile(root / "templates/Platform.json",
-                  R"({"components": [)" + Probe(0, "Glow", "Glow#BenchProbe") +
-                      R"(], "children": [{"name": "Glow", "components": [)" + Probe(1, "..", "..#BenchProbe") +
-                      R"(]}, {"name": "Edge", "position": [0, 1, 0]}]})");
+        WriteFile(root / "templates/Platform.json", R"({"components": [)" + Probe(0, "Glow", "Glow#BenchProbe") +
+                                                        R"(], "children": [{"name": "Glow", "components": [)" +
+                                                        Probe(1, "..", "..#BenchProbe") +
+                                                        R"(]}, {"name": "Edge", "position": [0, 1, 0]}]})");
         std::string rigChildren;
         for (int i = 0; i < 39; ++i)
             rigChildren += std::string(i ? ", " : "") + R"({"name": "R)" + std::to_string(i) + R"(", "components": [)" +
                            Probe(i, "..", "/Rig#BenchProbe") + "]}";
         WriteFile(root / "templates/Rig.json",
                   R"({"components": [)" + Probe(0, "R0", "R1#BenchProbe") + R"(], "children": [)" + rigChildren + "]}");
-        std::string objects = R"({"template": "Rig", "overrides": {"R3#BenchProbe": {"count": 9}, "R4": {"active": false}}})";
+        std::string objects =
+            R"({"template": "Rig", "overrides": {"R3#BenchProbe": {"count": 9}, "R4": {"active": false}}})";
         for (int s = 0; s < 10; ++s) {
             std::string children;
             for (int i = 0; i < 10; ++i)
-                children += std::string(i ? ", " : "") + R"({"name": "O)" + std::to_string(i) + R"(", "position": [)" +
-                            std::to_string(i) + R"(, 0, 0], "rotation": [0, 45, 0], "components": [)" +
-                            Probe(i, "../O" + std::to_string((i + 1) % 10), "/Section" + std::to_string(s) + "#BenchProbe") +
-                            "]}";
+                children +=
+                    std::string(i ? ", " : "") + R"({"name": "O)" + std::to_string(i) + R"(", "position": [)" +
+                    std::to_string(i) + R"(, 0, 0], "rotation": [0, 45, 0], "components": [)" +
+                    Probe(i, "../O" + std::to_string((i + 1) % 10), "/Section" + std::to_string(s) + "#BenchProbe") +
+                    "]}";
             for (int i = 0; i < 5; ++i)
                 children += R"(, {"name": "P)" + std::to_string(i) +
                             R"(", "template": "Platform", "overrides": {"Glow#BenchProbe": {"count": 3}}})";

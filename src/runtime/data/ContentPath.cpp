@@ -40,7 +40,8 @@ bool IsSafeName(std::string_view name) {
     size_t start = 0;
     while (start <= name.size()) {
         const size_t slash = name.find('/', start);
-        const std::string_view part = name.substr(start, slash == std::string_view::npos ? name.size() - start : slash - start);
+        const std::string_view part =
+            name.substr(start, slash == std::string_view::npos ? name.size() - start : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         for (char c : part)
             if (!IsNameChar(c)) return false;

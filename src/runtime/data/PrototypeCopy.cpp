@@ -1,12 +1,12 @@
 // Deep copies of prototype trees with references inside them remapped.
 #include "runtime/data/PrototypeCopy.h"
 
-#include "runtime/scene/GameObject.h"
-#include "runtime/scene/TypeRegistry.h"
-
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
+
+#include "runtime/scene/GameObject.h"
+#include "runtime/scene/TypeRegistry.h"
 
 namespace rt {
 namespace {
@@ -33,7 +33,8 @@ void RemapValue(void* value, const FieldType& type, const CopyMap& map) {
         }
         case FieldKind::ComponentRef:
             if (Component* c = type.getComponent(value))
-                if (auto it = map.find(c); it != map.end()) type.setComponent(value, static_cast<Component*>(it->second));
+                if (auto it = map.find(c); it != map.end())
+                    type.setComponent(value, static_cast<Component*>(it->second));
             break;
         case FieldKind::Event:
             for (EventCall& call : static_cast<Event*>(value)->calls) {
@@ -49,7 +50,8 @@ void RemapValue(void* value, const FieldType& type, const CopyMap& map) {
         case FieldKind::Struct:
             if (const TypeInfo* info = TypeRegistry::Find(type.cpp)) RemapFields(value, *info, map);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

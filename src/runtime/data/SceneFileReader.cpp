@@ -1,15 +1,6 @@
 // Scene and template files: JSON to prototype trees through the reflection registry.
 #include "runtime/data/SceneFileReader.h"
 
-#include "runtime/data/ContentPath.h"
-#include "runtime/data/PrototypeCopy.h"
-#include "runtime/data/TemplateStore.h"
-#include "runtime/scene/GameObject.h"
-#include "runtime/scene/Transform.h"
-#include "runtime/scene/TypeRegistry.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -17,7 +8,15 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string_view>
+
+#include "runtime/data/ContentPath.h"
+#include "runtime/data/PrototypeCopy.h"
+#include "runtime/data/TemplateStore.h"
+#include "runtime/scene/GameObject.h"
+#include "runtime/scene/Transform.h"
+#include "runtime/scene/TypeRegistry.h"
 
 namespace rt {
 namespace {
@@ -42,15 +41,22 @@ std::string Shorten(std::string s, size_t max = kMaxShownText) {
 // A value as error texts show it: short, never the whole of a large array or object.
 std::string Describe(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return v.get<bool>() ? "true" : "false";
-        case Json::value_t::string: return "\"" + Shorten(v.get_ref<const std::string&>()) + "\"";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return v.get<bool>() ? "true" : "false";
+        case Json::value_t::string:
+            return "\"" + Shorten(v.get_ref<const std::string&>()) + "\"";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return v.dump();
-        case Json::value_t::array: return v.empty() ? "an empty array" : "an array of " + std::to_string(v.size());
-        case Json::value_t::object: return "an object";
-        default: return "a value";
+        case Json::value_t::number_float:
+            return v.dump();
+        case Json::value_t::array:
+            return v.empty() ? "an empty array" : "an array of " + std::to_string(v.size());
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "a value";
     }
 }
 
@@ -109,11 +115,12 @@ public:
             }
         }
         std::string why = problem_;
-        if (size_t p = why.find("] "); why.rfind("[json.exception", 0) == 0 && p != std::string::npos) why.erase(0, p + 2);
+        if (size_t p = why.find("] "); why.rfind("[json.exception", 0) == 0 && p != std::string::npos)
+            why.erase(0, p + 2);
         if (why.rfind("parse error", 0) == 0)
             if (size_t p = why.find(": "); p != std::string::npos) why.erase(0, p + 2);
-        return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": bad JSON: " +
-               Shorten(why, 200);
+        return "line " + std::to_string(line) + ", column " + std::to_string(column) +
+               ": bad JSON: " + Shorten(why, 200);
     }
 
 private:
@@ -223,8 +230,8 @@ struct Site {
 
 struct PendingRef {
     Site site;
-    const FieldType* type = nullptr;      // a component reference's type; null: an object
-    const TypeInfo* callType = nullptr;   // an event target: the component type it must carry
+    const FieldType* type = nullptr;     // a component reference's type; null: an object
+    const TypeInfo* callType = nullptr;  // an event target: the component type it must carry
     std::string callMethod;
     std::string text;
 };
@@ -255,7 +262,8 @@ public:
         for (const auto& [key, value] : doc.items())
             if (key != "objects") throw DataError{shown_ + ": unknown field '" + Shorten(key) + "'"};
         const Json& objects = doc["objects"];
-        if (!objects.is_array()) throw DataError{shown_ + ": field 'objects': expected an array, got " + Describe(objects)};
+        if (!objects.is_array())
+            throw DataError{shown_ + ": field 'objects': expected an array, got " + Describe(objects)};
         for (size_t i = 0; i < objects.size(); ++i)
             MakeObject(objects[i], nullptr, "", "objects[" + std::to_string(i) + "]", "GameObject", 1);
     }
@@ -399,7 +407,8 @@ private:
     // "fields" object, or an override.
     enum class Keys { Entry, Fields, Override };
 
-    void SetFields(Component& c, const TypeInfo& info, const Json& fields, const std::string& componentPath, Keys keys) {
+    void SetFields(Component& c, const TypeInfo& info, const Json& fields, const std::string& componentPath,
+                   Keys keys) {
         if (!fields.is_object()) Fail(componentPath, "expected an object of fields, got " + Describe(fields));
         for (const auto& [key, value] : fields.items()) {
             if (keys == Keys::Entry && key == "type") continue;
@@ -432,8 +441,8 @@ private:
 
     void ApplyOverrides(const Json& overrides, GameObject& instance, const std::string& path) {
         if (!overrides.is_object())
-            Fail(path, "field 'overrides': expected an object of \"Child/Path#Type\": {fields}, got " +
-                           Describe(overrides));
+            Fail(path,
+                 "field 'overrides': expected an object of \"Child/Path#Type\": {fields}, got " + Describe(overrides));
         for (const auto& [key, fields] : overrides.items()) {
             const std::string label = "override '" + Shorten(key) + "'";
             const size_t hash = key.find('#');
@@ -483,9 +492,15 @@ private:
 
     void Write(void* addr, const FieldType& type, const Json& v, Site& s) {
         switch (type.kind) {
-            case FieldKind::Bool: *static_cast<bool*>(addr) = ReadBool(v, s); break;
-            case FieldKind::Int: *static_cast<int*>(addr) = ReadInt(v, s); break;
-            case FieldKind::Float: *static_cast<float*>(addr) = ReadFloat(v, s); break;
+            case FieldKind::Bool:
+                *static_cast<bool*>(addr) = ReadBool(v, s);
+                break;
+            case FieldKind::Int:
+                *static_cast<int*>(addr) = ReadInt(v, s);
+                break;
+            case FieldKind::Float:
+                *static_cast<float*>(addr) = ReadFloat(v, s);
+                break;
             case FieldKind::String:
                 if (!v.is_string()) Fail(s, "expected a text, got " + Describe(v));
                 *static_cast<std::string*>(addr) = v.get<std::string>();
@@ -505,11 +520,21 @@ private:
                 *static_cast<glm::vec4*>(addr) = {f[0], f[1], f[2], f[3]};
                 break;
             }
-            case FieldKind::Color: *static_cast<Color*>(addr) = ReadColor(v, s); break;
-            case FieldKind::Rotation: *static_cast<glm::quat*>(addr) = ReadRotation(v, s); break;
-            case FieldKind::Enum: type.setEnum(addr, ReadEnum(v, type, s)); break;
-            case FieldKind::Struct: WriteStruct(addr, type, v, s); break;
-            case FieldKind::Array: WriteArray(addr, type, v, s); break;
+            case FieldKind::Color:
+                *static_cast<Color*>(addr) = ReadColor(v, s);
+                break;
+            case FieldKind::Rotation:
+                *static_cast<glm::quat*>(addr) = ReadRotation(v, s);
+                break;
+            case FieldKind::Enum:
+                type.setEnum(addr, ReadEnum(v, type, s));
+                break;
+            case FieldKind::Struct:
+                WriteStruct(addr, type, v, s);
+                break;
+            case FieldKind::Array:
+                WriteArray(addr, type, v, s);
+                break;
             case FieldKind::ObjectRef:
             case FieldKind::ComponentRef: {
                 // Empty until resolved, so that a value copied from a template never survives a new text.
@@ -520,11 +545,14 @@ private:
                 if (v.is_null()) break;
                 if (!v.is_string() || v.get_ref<const std::string&>().empty())
                     Fail(s, "expected a reference text or null, got " + Describe(v));
-                PendingRef p{s, type.kind == FieldKind::ComponentRef ? &type : nullptr, nullptr, "", v.get<std::string>()};
+                PendingRef p{s, type.kind == FieldKind::ComponentRef ? &type : nullptr, nullptr, "",
+                             v.get<std::string>()};
                 pending_.push_back(std::move(p));
                 break;
             }
-            case FieldKind::Event: WriteEvent(*static_cast<Event*>(addr), v, s); break;
+            case FieldKind::Event:
+                WriteEvent(*static_cast<Event*>(addr), v, s);
+                break;
         }
     }
 
@@ -558,7 +586,8 @@ private:
     float ReadFloat(const Json& v, const Site& s) const {
         if (!v.is_number()) Fail(s, "expected a number, got " + Describe(v));
         const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) Fail(s, "expected a number within float range, got " + Describe(v));
+        if (!std::isfinite(d) || std::fabs(d) > FLT_MAX)
+            Fail(s, "expected a number within float range, got " + Describe(v));
         return static_cast<float>(d);
     }
 
@@ -576,7 +605,8 @@ private:
     }
 
     Color ReadColor(const Json& v, const Site& s) const {
-        const std::string expected = "expected a colour [r, g, b], [r, g, b, a] (0 to 1) or \"#rrggbb\"/\"#rrggbbaa\", got ";
+        const std::string expected =
+            "expected a colour [r, g, b], [r, g, b, a] (0 to 1) or \"#rrggbb\"/\"#rrggbbaa\", got ";
         if (v.is_string()) {
             const std::string& t = v.get_ref<const std::string&>();
             if ((t.size() != 7 && t.size() != 9) || t[0] != '#') Fail(s, expected + Describe(v));
@@ -871,7 +901,8 @@ private:
         const TypeInfo* want = nullptr;
         if (!typeName.empty()) {
             want = TypeRegistry::Find(typeName);
-            if (!want || !want->isComponent) FailRef(p, "unknown component type '" + Shorten(std::string(typeName)) + "'");
+            if (!want || !want->isComponent)
+                FailRef(p, "unknown component type '" + Shorten(std::string(typeName)) + "'");
         }
         // A type registered without its base still counts when it is the field's own type.
         auto named = [&](const Component& c) {

@@ -1,11 +1,11 @@
 // Scenes by name and by index from the content folder.
 #include "runtime/data/SceneLoader.h"
 
+#include <vector>
+
 #include "runtime/data/ContentPath.h"
 #include "runtime/data/SceneFileReader.h"
 #include "runtime/log/Log.h"
-
-#include <vector>
 
 namespace rt {
 

@@ -21,12 +21,12 @@
 //   "@templates/Platform" (optionally "#TypeName") for a template to clone.
 #pragma once
 
-#include "runtime/scene/Engine.h"
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "runtime/scene/Engine.h"
 
 namespace rt {
 

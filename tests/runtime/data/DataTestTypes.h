@@ -1,15 +1,14 @@
 // Components and records registered for the scene data tests, with a field of every kind.
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
 #include "runtime/scene/Color.h"
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Event.h"
 #include "runtime/scene/GameObject.h"
-
-#include <glm/gtc/quaternion.hpp>
-
-#include <string>
-#include <vector>
 
 enum class ProbeMode { Calm = 0, Wild = 5 };
 

@@ -1,15 +1,14 @@
 // Every field kind and every object property read from a scene file into prototypes.
-#include "ContentFolder.h"
-#include "DataTestTypes.h"
-
-#include "runtime/data/SceneLoader.h"
-#include "runtime/log/Log.h"
-#include "runtime/scene/Transform.h"
-
-#include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <glm/gtc/epsilon.hpp>
+
+#include "ContentFolder.h"
+#include "DataTestTypes.h"
+#include "runtime/data/SceneLoader.h"
+#include "runtime/log/Log.h"
+#include "runtime/scene/Transform.h"
 
 namespace {
 

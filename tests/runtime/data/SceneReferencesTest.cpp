@@ -1,13 +1,12 @@
 // References between objects and components, templates placed with overrides, and what the live
 // scene makes of them.
+#include <gtest/gtest.h>
+
 #include "ContentFolder.h"
 #include "DataTestTypes.h"
-
 #include "runtime/data/SceneLoader.h"
 #include "runtime/data/TemplateStore.h"
 #include "runtime/scene/Engine.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -90,7 +89,8 @@ TEST_F(SceneReferences, LiveObjectsPointAtEachOtherAndTemplatesStillClone) {
 
     DataProbe& spawner = *engine.Find("Spawner")->GetComponent<DataProbe>();
     spawner.onFire.Invoke();
-    EXPECT_EQ(enemy->GetComponent<DataProbe>()->other.get(), hand) << "the event called the live enemy with the live hand";
+    EXPECT_EQ(enemy->GetComponent<DataProbe>()->other.get(), hand)
+        << "the event called the live enemy with the live hand";
 
     ASSERT_TRUE(spawner.other);
     EXPECT_TRUE(spawner.other->isPrototype()) << "a template reference stays a template";
