@@ -1,6 +1,7 @@
 // Game set-up and the headless runner.
 #include "Game.h"
 
+#include "runtime/data/SceneLoader.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/Platform.h"
 #include "runtime/platform/RunReport.h"
@@ -31,6 +32,7 @@ bool SetUpGame(rt::Engine& engine, const Options& options) {
     if (!options.dataDir.empty()) dataDir = options.dataDir;
     g_prefs = std::make_unique<rt::PrefStore>(rt::Prefs::DefaultPath(dataDir));
     rt::Prefs::Install(g_prefs.get());
+    engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
     return true;
 }
 
