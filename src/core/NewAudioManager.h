@@ -26,6 +26,10 @@ public:
     std::unordered_map<std::string, AudioFile, NameHash, std::equal_to<>> sfxDictionary;
     std::unordered_map<std::string, rt::Ref<rt::AudioSource>, NameHash, std::equal_to<>> loopDictionary;
 
+    NewAudioManager() = default;
+    // A copy takes the authored list only; its dictionaries are filled when it is created.
+    NewAudioManager(const NewAudioManager& other) : Component(other), sfx(other.sfx) {}
+
     void Awake() override;
 
     // Plays the effect `name` at `emitter` (null: the manager's own object); volume -1 means the

@@ -113,10 +113,10 @@ bool AudioSystem::Open(AudioOutputMode mode, std::string wavPath) {
     }
     mode_ = mode;
     renderedFrames_ = 0;
-    // Opened in the middle of a frame, the frame in progress is rendered too.
-    openedAtNanos_ = Time::RealNanos() - (Time::frameCount() > 0
-                                              ? static_cast<std::int64_t>(std::llround(Time::unscaledDeltaTime() * 1e9))
-                                              : 0);
+    // Opened in the middle of a frame (before this frame's sync), the frame in progress is rendered too.
+    const bool midFrame = Time::frameCount() > 0 && Time::frameCount() != lastSyncedFrame_;
+    openedAtNanos_ = Time::RealNanos() -
+                     (midFrame ? static_cast<std::int64_t>(std::llround(Time::unscaledDeltaTime() * 1e9)) : 0);
     return true;
 }
 
@@ -190,6 +190,7 @@ void AudioSystem::ReleaseVoice(int& voice) {
 }
 
 void AudioSystem::AfterLateUpdate() {
+    lastSyncedFrame_ = Time::frameCount();
     Ears ears;
     if (!listeners_.empty()) {
         const Transform& t = listeners_.front()->transform();

@@ -75,6 +75,7 @@ private:
     std::vector<OneShot> oneShots_;
     std::int64_t renderedFrames_ = 0;  // loopback: stereo frames rendered since opening
     std::int64_t openedAtNanos_ = 0;
+    std::int64_t lastSyncedFrame_ = -1;
     bool warnedVoices_ = false;
 };
 
