@@ -35,6 +35,9 @@ void MusicManager::Awake() {
                 playing->clip = mine.clip;
                 playing->Play();
                 playing->loop = mine.loop;
+            } else if (!playing->isPlaying()) {
+                // The same clip plays on; after a silent scene it has to be started again.
+                playing->Play();
             }
         }
         // This copy never sounds: its source may already have started on being enabled.
