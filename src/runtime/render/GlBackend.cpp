@@ -24,23 +24,23 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uUv;
-uniform vec3 uCameraPos;
 out vec3 vNormal;
 out vec2 vUv;
-out float vDist;
+out vec3 vWorld;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     gl_Position = uViewProj * world;
     vNormal = uNormalMat * aNormal;
     vUv = aUv * uUv.xy + uUv.zw;
-    vDist = length(world.xyz - uCameraPos);
+    vWorld = world.xyz;
 }
 )";
 
 const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
-in float vDist;
+in vec3 vWorld;
+uniform vec3 uCameraPos;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
@@ -56,7 +56,9 @@ void main() {
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 light = mix(vec3(1.0), uAmbient + uLightColor * diffuse, uLit);
     vec3 c = albedo.rgb * light;
-    if (uFog.z > 0.5) c = mix(uFogColor, c, clamp((uFog.y - vDist) / (uFog.y - uFog.x), 0.0, 1.0));
+    // Distance per pixel: interpolated from the corners of a large face it would come out too far.
+    float dist = length(vWorld - uCameraPos);
+    if (uFog.z > 0.5) c = mix(uFogColor, c, clamp((uFog.y - dist) / (uFog.y - uFog.x), 0.0, 1.0));
     fragColor = vec4(c, albedo.a);
 }
 )";
@@ -66,29 +68,30 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
-uniform vec3 uCameraPos;
 out vec2 vUv;
 out vec4 vColor;
-out float vDist;
+out vec3 vWorld;
 void main() {
     gl_Position = uViewProj * vec4(aPos, 1.0);
     vUv = aUv;
     vColor = aColor;
-    vDist = length(aPos - uCameraPos);
+    vWorld = aPos;
 }
 )";
 
 const char* kSpriteFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in float vDist;
+in vec3 vWorld;
+uniform vec3 uCameraPos;
 uniform sampler2D uTex;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTex, vUv) * vColor;
-    if (uFog.z > 0.5) c.rgb = mix(uFogColor, c.rgb, clamp((uFog.y - vDist) / (uFog.y - uFog.x), 0.0, 1.0));
+    float dist = length(vWorld - uCameraPos);
+    if (uFog.z > 0.5) c.rgb = mix(uFogColor, c.rgb, clamp((uFog.y - dist) / (uFog.y - uFog.x), 0.0, 1.0));
     fragColor = c;
 }
 )";
