@@ -8,6 +8,7 @@
 #include "runtime/platform/RunReport.h"
 #include "runtime/prefs/Prefs.h"
 #include "runtime/random/Random.h"
+#include "runtime/render/RenderSystem.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/time/Time.h"
 
@@ -47,6 +48,12 @@ bool SetUpGame(rt::Engine& engine, const Options& options) {
 std::string StartScene(const Options& options) { return options.scene.empty() ? "Splash" : options.scene; }
 
 int RunHeadless(rt::Engine& engine, const Options& options) {
+    if (!options.screenshot.empty()) {
+        std::fprintf(stderr, "quendral: --screenshot needs a window; leave out --headless\n");
+        return 2;
+    }
+    // The null backend draws nothing but still clears the per-frame draw lists.
+    engine.GetSystem<rt::RenderSystem>();
     const std::string scene = StartScene(options);
     if (!engine.LoadSceneNow(scene)) {
         rt::RunReport::SetOutcome("error");

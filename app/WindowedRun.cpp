@@ -1,9 +1,93 @@
-// The windowed runner. Until the game has a window of its own, it runs headless and says so.
+// The windowed runner: a window with a GL renderer on the start scene, paced to the target frame
+// rate, until the window closes, the game quits or --frames runs out.
 #include "Game.h"
 
 #include "runtime/log/Log.h"
+#include "runtime/platform/FrameLimiter.h"
+#include "runtime/platform/RunReport.h"
+#include "runtime/platform/Screen.h"
+#include "runtime/platform/Window.h"
+#include "runtime/platform/WindowSystem.h"
+#include "runtime/render/GlBackend.h"
+#include "runtime/render/RenderSystem.h"
+#include "runtime/render/Screenshot.h"
+#include "runtime/scene/Engine.h"
+
+#include <chrono>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+std::int64_t NowNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
 
 int RunWindowed(rt::Engine& engine, const Options& options) {
-    rt::Log::Info("No window yet: running headless");
-    return RunHeadless(engine, options);
+    std::string error;
+    std::unique_ptr<rt::Window> window = rt::Window::Open(rt::WindowOptions{}, error);
+    if (!window) {
+        std::fprintf(stderr, "quendral: cannot open a window (%s); use --headless to run without a display\n",
+                     error.c_str());
+        return 1;
+    }
+    std::unique_ptr<rt::GlBackend> backend = rt::GlBackend::Create(window->contextAlive(), error);
+    if (!backend) {
+        std::fprintf(stderr, "quendral: cannot draw in the window (%s); use --headless to run without one\n", error.c_str());
+        return 1;
+    }
+    rt::Log::Info("Drawing with " + backend->description());
+    rt::WindowSystem& input = engine.GetSystem<rt::WindowSystem>();
+    input.Attach(window.get());
+    rt::RenderSystem& renderer = engine.GetSystem<rt::RenderSystem>();
+    renderer.SetBackend(std::move(backend));
+    // The GL objects must go while the context still exists, whichever way this returns.
+    struct Detach {
+        rt::WindowSystem& input;
+        rt::RenderSystem& renderer;
+        ~Detach() {
+            renderer.SetBackend(nullptr);
+            input.Attach(nullptr);
+        }
+    } detach{input, renderer};
+
+    const std::string scene = StartScene(options);
+    if (!engine.LoadSceneNow(scene)) {
+        rt::RunReport::SetOutcome("error");
+        std::printf("%s\n", rt::RunReport::Line(scene, 0).c_str());
+        return 1;
+    }
+
+    const std::int64_t limit = options.frames >= 0 ? options.frames : std::numeric_limits<std::int64_t>::max();
+    const bool wantShot = !options.screenshot.empty();
+    rt::Image shot;
+    bool shotTaken = false;
+    rt::FrameLimiter limiter;
+    std::int64_t frames = 0;
+    std::int64_t last = NowNanos() - rt::Engine::kFrameNanos60;
+    while (frames < limit && !engine.quitRequested()) {
+        const std::int64_t now = NowNanos();
+        engine.Frame(now - last);
+        last = now;
+        ++frames;
+        // Read before the swap: afterwards the back buffer's contents are undefined.
+        if (wantShot && (frames == limit || engine.quitRequested())) shotTaken = renderer.backend().ReadPixels(shot);
+        window->Swap();
+        limiter.Wait(rt::Screen::effectiveFrameRate());
+    }
+    if (!engine.quitRequested()) engine.Quit();
+
+    int code = 0;
+    if (wantShot) {
+        if (!shotTaken) error = "no frame was drawn";
+        if (!shotTaken || !rt::Screenshot::WritePng(shot, options.screenshot, error)) {
+            rt::Log::Error("Screenshot not saved: " + error);
+            code = 1;
+        }
+    }
+    if (rt::RunReport::outcome() == "ok") rt::RunReport::SetOutcome(frames >= limit ? "frames" : "quit");
+    std::printf("%s\n", rt::RunReport::Line(engine.activeSceneName(), frames).c_str());
+    return code;
 }

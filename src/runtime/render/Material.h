@@ -5,6 +5,8 @@
 #include "runtime/render/Texture.h"
 #include "runtime/scene/Color.h"
 
+#include <glm/vec2.hpp>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +21,8 @@ public:
     std::string shader = "lit";  // "lit", "unlit"
     Color color;
     TexturePtr mainTexture;      // null: plain white
+    glm::vec2 mainTextureScale{1.f};   // tiling of the main texture
+    glm::vec2 mainTextureOffset{0.f};
     Blend blend = Blend::Opaque;
     std::map<std::string, float, std::less<>> floats;
 

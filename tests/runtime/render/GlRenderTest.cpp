@@ -1,0 +1,241 @@
+// Frames drawn by the GL backend on the software renderer (SDL's offscreen driver), checked for
+// what must be visible: colours where objects project, the clear colour around them, fog, hidden
+// renderers, blending, billboards, the interface and overlay passes, and the saved PNG.
+#include "runtime/log/Log.h"
+#include "runtime/platform/Screen.h"
+#include "runtime/platform/Window.h"
+#include "runtime/render/Assets.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/DrawList.h"
+#include "runtime/render/GlBackend.h"
+#include "runtime/render/Light.h"
+#include "runtime/render/MeshRenderer.h"
+#include "runtime/render/RenderSettings.h"
+#include "runtime/render/RenderSystem.h"
+#include "runtime/render/Screenshot.h"
+#include "runtime/render/TextureGen.h"
+#include "runtime/scene/Engine.h"
+#include "runtime/scene/GameObject.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+constexpr int kW = 320, kH = 240;
+
+class GlRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed unless one is chosen
+        // GL stays loaded for the whole test run: Mesa leaks a little when its driver is unloaded,
+        // which the leak checker would blame on us, and reloading it per test is slow.
+        static const bool glKept = [] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0; }();
+        (void)glKept;
+        rt::Screen::Reset();
+        rt::Assets::Clear();
+        rt::WindowOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.hidden = true;
+        o.vsync = false;
+        std::string error;
+        window = rt::Window::Open(o, error);
+        if (!window) GTEST_SKIP() << "no GL window could be created here: " << error;
+        auto backend = rt::GlBackend::Create(window->contextAlive(), error);
+        ASSERT_TRUE(backend) << error;
+        gl = backend.get();
+        engine.GetSystem<rt::RenderSystem>().SetBackend(std::move(backend));
+
+        rt::GameObject* cam = rt::GameObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform().SetPosition({0, 0, -6});
+        camera = cam->AddComponent<rt::Camera>();
+        settings = rt::GameObject::Create("Settings")->AddComponent<rt::RenderSettings>();
+        settings->clearColor = {0.1f, 0.2f, 0.8f, 1.f};
+        settings->ambientLight = {0.3f, 0.3f, 0.3f, 1.f};
+        // Shining along +z, straight onto the faces that look at the camera.
+        rt::GameObject::Create("Sun")->AddComponent<rt::Light>()->color = rt::Color::White();
+    }
+
+    void TearDown() override {
+        if (window) engine.GetSystem<rt::RenderSystem>().SetBackend(nullptr);
+        window.reset();
+        rt::Assets::Clear();
+        rt::Screen::Reset();
+    }
+
+    rt::MeshRenderer* Add(const char* name, const char* mesh, glm::vec3 pos, rt::Color color,
+                          rt::Material::Blend blend = rt::Material::Blend::Opaque) {
+        rt::GameObject* go = rt::GameObject::Create(name);
+        go->transform().SetPosition(pos);
+        auto* r = go->AddComponent<rt::MeshRenderer>();
+        r->mesh = mesh;
+        r->material().color = color;
+        r->material().blend = blend;
+        return r;
+    }
+
+    rt::Image Draw() {
+        engine.Step();
+        rt::Image img;
+        EXPECT_TRUE(gl->ReadPixels(img));
+        EXPECT_EQ(img.width, kW);
+        EXPECT_EQ(img.height, kH);
+        return img;
+    }
+
+    static Rgb At(const rt::Image& img, int x, int y) {
+        const std::uint8_t* p = img.At(x, y);
+        return {p[0], p[1], p[2]};
+    }
+    static Rgb At(const rt::Image& img, glm::vec3 screen) {
+        return At(img, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+    static void ExpectClose(Rgb got, Rgb want, int tol, const char* what) {
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[static_cast<size_t>(i)], want[static_cast<size_t>(i)], tol) << what << " channel " << i;
+    }
+    static bool Reddish(Rgb c) { return c[0] > 150 && c[1] < 60 && c[2] < 60; }
+
+    rt::Engine engine;
+    std::unique_ptr<rt::Window> window;
+    rt::GlBackend* gl = nullptr;
+    rt::Camera* camera = nullptr;
+    rt::RenderSettings* settings = nullptr;
+    const Rgb clear{26, 51, 204};
+};
+
+TEST_F(GlRenderTest, LitBoxAtTheCentreClearColourAtTheCorners) {
+    Add("Red box", "box", {0, 0, 0}, {1, 0, 0, 1});
+    const rt::Image img = Draw();
+    const Rgb centre = At(img, kW / 2, kH / 2);
+    EXPECT_TRUE(Reddish(centre)) << centre[0] << "," << centre[1] << "," << centre[2];
+    EXPECT_GT(centre[0], 240);  // ambient 0.3 + full sun on the face toward the light
+    for (auto [x, y] : {std::pair{0, 0}, {kW - 1, 0}, {0, kH - 1}, {kW - 1, kH - 1}}) ExpectClose(At(img, x, y), clear, 2, "corner");
+}
+
+TEST_F(GlRenderTest, ObjectsAppearWhereTheCameraProjectsThem) {
+    camera->transform().SetPosition({1, 2, -8});
+    camera->transform().LookAt({0, 0, 0});
+    Add("Green", "box(size=0.6)", {2, 1, 1}, {0, 1, 0, 1});
+    Add("Red", "sphere(radius=0.4)", {-2, -0.5f, 0}, {1, 0, 0, 1});
+    const rt::Image img = Draw();
+    const glm::vec3 green = camera->WorldToScreenPoint({2, 1, 1});
+    const glm::vec3 red = camera->WorldToScreenPoint({-2, -0.5f, 0});
+    ASSERT_GT(green.x, red.x);  // +x is to the right
+    const Rgb g = At(img, green), r = At(img, red);
+    EXPECT_TRUE(g[1] > 100 && g[0] < 40 && g[2] < 40) << g[0] << "," << g[1] << "," << g[2];
+    EXPECT_TRUE(r[0] > 100 && r[1] < 40 && r[2] < 40) << r[0] << "," << r[1] << "," << r[2];
+    // Where each would be if the view were mirrored there is only the clear colour.
+    ExpectClose(At(img, glm::vec3(kW - green.x, green.y, 0)), clear, 2, "mirror of green");
+}
+
+TEST_F(GlRenderTest, FogHiddenRenderersAndFarClip) {
+    rt::MeshRenderer* box = Add("Red box", "box", {0, 0, 0}, {1, 0, 0, 1});
+    settings->fog = true;
+    settings->fogColor = {0.9f, 0.9f, 0.9f, 1.f};
+    settings->fogStartDistance = 1.f;
+    settings->fogEndDistance = 4.f;  // the box is 5.5 away: all fog
+    ExpectClose(At(Draw(), kW / 2, kH / 2), {230, 230, 230}, 2, "fogged");
+    settings->fogEndDistance = 60.f;
+    settings->fogStartDistance = 50.f;
+    EXPECT_TRUE(Reddish(At(Draw(), kW / 2, kH / 2)));
+    // A wall whose corners are far in the fog is still clear where it is near.
+    box->Hide();
+    rt::MeshRenderer* wall = Add("Wall", "quad(width=400, height=400)", {0, 0, 0}, {1, 0, 0, 1});
+    wall->material().shader = "unlit";
+    settings->fogStartDistance = 10.f;
+    settings->fogEndDistance = 20.f;
+    ExpectClose(At(Draw(), kW / 2, kH / 2), {255, 0, 0}, 2, "near part of a large face");
+    wall->Hide();
+    ExpectClose(At(Draw(), kW / 2, kH / 2), clear, 2, "hidden");
+    box->Show();
+    camera->farClipPlane = 4.f;
+    ExpectClose(At(Draw(), kW / 2, kH / 2), clear, 2, "beyond the far clip");
+}
+
+TEST_F(GlRenderTest, TransparentPassBillboardsAndTexture) {
+    Add("Red box", "box", {0, 0, 0}, {1, 0, 0, 1});
+    Add("Glass", "quad(width=0.5, height=0.5)", {0, 0, -1}, {1, 1, 1, 0.5f}, rt::Material::Blend::Transparent);
+    rt::MeshRenderer* tiles = Add("Tiles", "quad(width=2, height=2)", {-2.5f, 0, 0}, rt::Color::White());
+    tiles->material().shader = "unlit";
+    tiles->material().mainTexture = rt::TextureGen::Checker({1, 1, 0, 1}, {0, 0, 0, 1}, 8, 2);
+    rt::Billboard spark;
+    spark.position = {2.3f, 0, 0};
+    spark.size = {0.6f, 0.6f};
+    spark.color = {1, 1, 1, 1};
+    struct Emitter : rt::Component {
+        rt::Billboard b;
+        void Update() override { rt::DrawList::Billboards().push_back(b); }
+    };
+    rt::GameObject::Create("Sparks")->AddComponent<Emitter>()->b = spark;
+
+    const rt::Image img = Draw();
+    const Rgb glass = At(img, kW / 2, kH / 2);
+    EXPECT_GT(glass[0], 240);
+    EXPECT_TRUE(glass[1] > 100 && glass[1] < 160 && glass[2] > 100 && glass[2] < 160) << glass[1] << "," << glass[2];
+    EXPECT_TRUE(Reddish(At(img, kW / 2 + 14, kH / 2)));  // box beside the glass
+    const Rgb s = At(img, camera->WorldToScreenPoint(spark.position));
+    ExpectClose(s, {255, 255, 255}, 2, "billboard");
+    // Both checker colours show on the textured quad (unlit: exact colours).
+    const glm::vec3 lo = camera->WorldToScreenPoint({-3.f, -0.5f, 0}), hi = camera->WorldToScreenPoint({-3.f, 0.5f, 0});
+    const Rgb a = At(img, lo), b = At(img, hi);
+    EXPECT_NE(a, b);
+    for (Rgb c : {a, b}) EXPECT_TRUE(c == Rgb({255, 255, 0}) || c == Rgb({0, 0, 0})) << c[0] << "," << c[1] << "," << c[2];
+}
+
+TEST_F(GlRenderTest, InterfaceFromTheLowerLeftAndOverlayInFront) {
+    Add("Red box", "box", {0, 0, 0}, {1, 0, 0, 1});
+    struct Hud : rt::Component {
+        void Update() override {
+            rt::Quad2D q;
+            q.min = {10, 10};
+            q.max = {40, 30};
+            q.color = {1, 1, 0, 1};
+            rt::DrawList::Interface().push_back(q);
+        }
+        void OnGUI() override {
+            rt::Quad2D fade;
+            fade.min = {0, 0};
+            fade.max = {kW / 2.f, static_cast<float>(kH)};
+            fade.color = {0, 0, 0, 0.5f};
+            rt::DrawList::Overlay().push_back(fade);
+        }
+    };
+    rt::GameObject::Create("Hud")->AddComponent<Hud>();
+    const rt::Image img = Draw();
+    ExpectClose(At(img, 20, 20), {128, 128, 0}, 3, "yellow quad under the half fade");
+    ExpectClose(At(img, 20, kH - 20), {13, 26, 102}, 3, "top left: clear colour under the fade");
+    ExpectClose(At(img, kW - 5, 5), clear, 2, "right half: no fade");
+}
+
+TEST_F(GlRenderTest, ScreenshotIsAPngOfTheFrame) {
+    Add("Red box", "box", {0, 0, 0}, {1, 0, 0, 1});
+    const rt::Image img = Draw();
+    const std::string path = ::testing::TempDir() + "quendral_shot.png";
+    std::string error;
+    ASSERT_TRUE(rt::Screenshot::WritePng(img, path, error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 33u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    EXPECT_EQ(be32(16), kW);
+    EXPECT_EQ(be32(20), kH);
+    std::remove(path.c_str());
+    EXPECT_FALSE(rt::Screenshot::WritePng(img, "/nonexistent-dir/x.png", error));
+    EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
+}
+
+}  // namespace
