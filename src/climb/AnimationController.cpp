@@ -23,8 +23,15 @@ void AnimationController::Start() {
                                                    {"float", floatAnimationSpeed},
                                                    {"flyingidle", flyingidleAnimationSpeed},
                                                    {"idle", idleAnimationSpeed}};
-    for (const auto& [clip, speed] : loops) anim_->SetClipPlayback(clip, speed, rt::WrapMode::Loop);
-    anim_->SetClipPlayback("jump", jumpAnimationSpeed, rt::WrapMode::Once);
+    for (const auto& [clip, speed] : loops)
+        if (rt::AnimationState* s = anim_->State(clip)) {
+            s->speed = speed;
+            s->wrapMode = rt::WrapMode::Loop;
+        }
+    if (rt::AnimationState* s = anim_->State("jump")) {
+        s->speed = jumpAnimationSpeed;
+        s->wrapMode = rt::WrapMode::Once;
+    }
     anim_->Play("falling");
 }
 
