@@ -24,7 +24,7 @@ void TextLayout::Build(std::string_view text, FontAtlas& atlas, const TextSettin
         const auto byte = static_cast<std::uint32_t>(pos);
         char32_t cp = Utf8::Next(text, pos);
         if (cp == U'\r') {
-            if (pos < text.size() && text[pos] == '\n') continue;  // the '\n' of "\r\n" breaks the line
+            if (pos < text.size() && text[pos] == '\n') ++pos;  // "\r\n" is one break
             cp = U'\n';
         }
         if (cp == U'\t') cp = U' ';
@@ -107,9 +107,12 @@ void TextLayout::BreakLines(float maxWidth, bool wrap) {
             }
             const float w = c.glyph->advance + (j > start ? c.kern : 0.f);
             if (IsSpace(c.cp)) {
-                // Spaces never force a break themselves; they hang past the edge until a word does.
-                lastSpace = j;
-                widthAtSpace = x;
+                // Spaces never force a break themselves; they hang past the edge until a word
+                // does. A break drops the whole run of spaces.
+                if (j == start || !IsSpace(chars_[static_cast<size_t>(j - 1)].cp)) {
+                    lastSpace = j;
+                    widthAtSpace = x;
+                }
                 x += w;
                 continue;
             }
