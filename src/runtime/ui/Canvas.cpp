@@ -33,6 +33,7 @@ float Canvas::ScaleFor(glm::vec2 screen) const {
 void Canvas::OnEnable() { Engine::Get().GetSystem<UiSystem>().AddCanvas(this); }
 
 void Canvas::OnDisable() {
+    UiComponent::OnDisable();
     if (Engine* e = Engine::TryGet())
         if (UiSystem* ui = e->FindSystem<UiSystem>()) ui->RemoveCanvas(this);
 }

@@ -4,6 +4,8 @@
 #include "runtime/ui/Font.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace rt {
@@ -18,9 +20,9 @@ int PageSideFor(int pixelSize) {
 }  // namespace
 
 FontAtlas::FontAtlas(std::shared_ptr<Font> font, int pixelSize)
-    : font_(std::move(font)), pixelSize_(pixelSize), scale_(font_->ScaleForPixelSize(pixelSize)),
-      side_(PageSideFor(pixelSize)) {
-    const Font::VMetrics m = font_->Metrics(scale_);
+    : font_(font), pixelSize_(pixelSize), scale_(font->ScaleForPixelSize(pixelSize)), side_(PageSideFor(pixelSize)),
+      name_(font->name()) {
+    const Font::VMetrics m = font->Metrics(scale_);
     ascent_ = m.ascent;
     descent_ = m.descent;
     lineGap_ = m.lineGap;
@@ -38,21 +40,37 @@ const GlyphInfo& FontAtlas::Glyph(char32_t cp) {
     return others_.emplace(cp, Bake(cp)).first->second;
 }
 
-float FontAtlas::Kerning(const GlyphInfo& left, const GlyphInfo& right) const {
-    return font_->Kerning(left.glyph, right.glyph, scale_);
+float FontAtlas::Kerning(char32_t left, char32_t right) {
+    const auto lookUp = [&] {
+        const int a = Glyph(left).glyph, b = Glyph(right).glyph;
+        const auto font = font_.lock();
+        return font ? font->Kerning(a, b, scale_) : 0.f;
+    };
+    const auto l = static_cast<int>(left) - kAsciiFirst, r = static_cast<int>(right) - kAsciiFirst;
+    if (l >= 0 && l < kAsciiCount && r >= 0 && r < kAsciiCount) {
+        if (asciiKerning_.empty()) asciiKerning_.assign(kAsciiCount * kAsciiCount, std::numeric_limits<float>::quiet_NaN());
+        float& k = asciiKerning_[static_cast<size_t>(l * kAsciiCount + r)];
+        if (std::isnan(k)) k = lookUp();
+        return k;
+    }
+    const std::uint64_t key = (static_cast<std::uint64_t>(left) << 32) | right;
+    if (auto it = otherKerning_.find(key); it != otherKerning_.end()) return it->second;
+    return otherKerning_.emplace(key, lookUp()).first->second;
 }
 
 GlyphInfo FontAtlas::Bake(char32_t cp) {
     GlyphInfo g;
-    g.glyph = font_->GlyphIndex(cp);
-    g.advance = font_->Advance(g.glyph, scale_);
+    const auto font = font_.lock();
+    if (!font) return g;
+    g.glyph = font->GlyphIndex(cp);
+    g.advance = font->Advance(g.glyph, scale_);
     // Control characters take no room and draw nothing.
     if (cp < 0x20 || cp == 0x7F) {
         g.advance = 0.f;
         return g;
     }
     int w = 0, h = 0, xOff = 0, yOff = 0;
-    if (!font_->Rasterise(g.glyph, scale_, scratch_, w, h, xOff, yOff)) return g;
+    if (!font->Rasterise(g.glyph, scale_, scratch_, w, h, xOff, yOff)) return g;
     // A glyph larger than a whole page cannot be placed; it is left blank rather than clipped.
     if (w + 2 * kPadding > side_ || h + 2 * kPadding > side_) return g;
     int x = 0, y = 0;
@@ -95,7 +113,7 @@ bool FontAtlas::Place(int w, int h, int& x, int& y) {
 
 void FontAtlas::AddPage() {
     auto tex = std::make_shared<Texture>();
-    tex->name = "font/" + font_->name() + "/" + std::to_string(pixelSize_) + "/" + std::to_string(pages_.size());
+    tex->name = "font/" + name_ + "/" + std::to_string(pixelSize_) + "/" + std::to_string(pages_.size());
     tex->width = tex->height = side_;
     tex->filter = Texture::Filter::Linear;
     tex->repeat = false;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +39,9 @@ public:
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
 
     const GlyphInfo& Glyph(char32_t cp);
-    float Kerning(const GlyphInfo& left, const GlyphInfo& right) const;
+    // Pixels to add between two characters; looked up in the face once per pair (the face's
+    // kerning tables are slow to search).
+    float Kerning(char32_t left, char32_t right);
     const TexturePtr& page(int index) const { return pages_[static_cast<size_t>(index)]; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
     int pageSide() const { return side_; }
@@ -48,14 +51,19 @@ private:
     bool Place(int w, int h, int& x, int& y);
     void AddPage();
 
-    std::shared_ptr<Font> font_;
+    // Weak: the face keeps its atlases; a glyph first asked for after the face is gone stays blank.
+    std::weak_ptr<Font> font_;
     int pixelSize_;
     float scale_;
     float ascent_, descent_, lineGap_;
     int side_;
+    std::string name_;
     std::array<GlyphInfo, 128> ascii_{};
     std::array<bool, 128> asciiBaked_{};
     std::unordered_map<char32_t, GlyphInfo> others_;
+    static constexpr int kAsciiFirst = 32, kAsciiCount = 95;  // printable ASCII
+    std::vector<float> asciiKerning_;                          // NaN: not looked up yet
+    std::unordered_map<std::uint64_t, float> otherKerning_;
     std::vector<TexturePtr> pages_;
     int cursorX_ = 0, cursorY_ = 0, shelfHeight_ = 0;
     std::vector<std::uint8_t> scratch_;

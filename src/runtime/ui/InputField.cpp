@@ -74,6 +74,7 @@ void InputField::OnEnable() {
 }
 
 void InputField::OnDisable() {
+    Selectable::OnDisable();
     if (focused_)
         if (Engine* e = Engine::TryGet())
             if (UiSystem* ui = e->FindSystem<UiSystem>()) ui->DropFocus(this);
@@ -141,7 +142,7 @@ bool InputField::ProcessTyping(std::string_view typed) {
     return ended;
 }
 
-void InputField::Refresh() {
+void InputField::BeforeDraw() {
     if (Text* label = textComponent.get()) {
         if (!shownValid_ || shown_ != text) {
             shown_ = text;

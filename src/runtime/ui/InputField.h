@@ -53,8 +53,8 @@ public:
     void LoseFocus() { focused_ = false; }
     // Applies this frame's typing and keys; true when the edit was ended by Return.
     bool ProcessTyping(std::string_view typed);
-    // Puts the text into the label and shows or hides the placeholder (layout pass).
-    void Refresh();
+    // Puts the text into the label and shows or hides the placeholder.
+    void BeforeDraw() override;
     // The caret's quad for the label's last layout, if it shows this frame.
     bool CaretQuad(Quad2D& out) const;
 

@@ -53,6 +53,8 @@ public:
     virtual void PointerClick() {}
     void MarkHovered(std::int64_t frame) { hoveredFrame_ = frame; }
     void MarkPressed(std::int64_t frame) { pressedFrame_ = frame; }
+    // Brings what the control shows up to date before it is drawn.
+    virtual void BeforeDraw() {}
     // Fades the target's tint toward the current state's colour (layout pass).
     void UpdateVisual(float realDelta);
 

@@ -29,7 +29,7 @@ void TextLayout::Build(std::string_view text, FontAtlas& atlas, const TextSettin
         }
         if (cp == U'\t') cp = U' ';
         const GlyphInfo* g = &atlas.Glyph(cp == U'\n' ? U' ' : cp);
-        const float kern = !afterBreak && cp != U'\n' ? atlas.Kerning(*chars_.back().glyph, *g) : 0.f;
+        const float kern = !afterBreak && cp != U'\n' ? atlas.Kerning(chars_.back().cp, cp) : 0.f;
         chars_.push_back({cp, byte, g, kern});
         afterBreak = cp == U'\n';
     }

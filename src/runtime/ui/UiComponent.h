@@ -14,6 +14,10 @@ public:
     explicit UiComponent(Role role) : role_(role) {}
     Role uiRole() const { return role_; }
 
+    // Tells the interface that its hit areas are stale (the component is going away or hiding).
+    // Overrides must call it.
+    void OnDisable() override;
+
 private:
     Role role_;
 };

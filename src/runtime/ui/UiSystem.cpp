@@ -67,6 +67,10 @@ void UiSystem::Layout() { Run(nullptr); }
 void UiSystem::Emit(std::vector<Quad2D>& out) {
     realDelta_ = Time::unscaledDeltaTime();
     Run(&out);
+    // What the mouse hovers as drawn, for the next frame's highlight when nothing else needs a
+    // fresh layout then.
+    hoverPosition_ = glm::vec2(Input::mousePosition());
+    hoveredAfterDraw_ = Platform::IsMobile() ? Ref<Selectable>() : Ref<Selectable>(SelectableAt(hoverPosition_));
 }
 
 // --- Layout
@@ -79,6 +83,15 @@ void UiSystem::CollectCanvases() {
     for (size_t i = 1; i < order_.size(); ++i)
         for (size_t j = i; j > 0 && order_[j - 1]->sortingOrder > order_[j]->sortingOrder; --j)
             std::swap(order_[j - 1], order_[j]);
+}
+
+UiComponent* UiSystem::AsUi(Component* c) {
+    const std::type_info* type = &typeid(*c);
+    for (const KnownType& k : knownTypes_)
+        if (k.type == type) return k.ui ? static_cast<UiComponent*>(c) : nullptr;
+    auto* u = dynamic_cast<UiComponent*>(c);
+    knownTypes_.push_back({type, u != nullptr});
+    return u;
 }
 
 void UiSystem::Run(std::vector<Quad2D>* out) {
@@ -94,6 +107,7 @@ void UiSystem::Run(std::vector<Quad2D>* out) {
         Visit(canvas->gameObject(), frame, nullptr, out, true);
     }
     layoutValid_ = true;
+    layoutFrame_ = Time::frameCount();
 }
 
 void UiSystem::Visit(GameObject& object, const Frame& parent, Selectable* handler, std::vector<Quad2D>* out,
@@ -102,7 +116,7 @@ void UiSystem::Visit(GameObject& object, const Frame& parent, Selectable* handle
     Selectable* selectable = nullptr;
     Slider* slider = nullptr;
     for (const auto& c : object.components()) {
-        auto* u = dynamic_cast<UiComponent*>(c.get());
+        UiComponent* u = AsUi(c.get());
         if (!u) continue;
         switch (u->uiRole()) {
             case UiComponent::Role::Layout:
@@ -134,14 +148,14 @@ void UiSystem::Visit(GameObject& object, const Frame& parent, Selectable* handle
     if (selectable) {
         handler = selectable;
         if (out) {
-            if (auto* field = dynamic_cast<InputField*>(selectable)) field->Refresh();
+            selectable->BeforeDraw();
             selectable->UpdateVisual(realDelta_);
         }
     }
     if (slider) slider->ApplyFill();
 
     for (const auto& c : object.components()) {
-        auto* u = dynamic_cast<UiComponent*>(c.get());
+        UiComponent* u = AsUi(c.get());
         if (!u || u->uiRole() != UiComponent::Role::Graphic || !u->isActiveAndEnabled()) continue;
         auto* g = static_cast<Graphic*>(u);
         if (g->raycastTarget) hits_.push_back({g, handler, screen});
@@ -160,7 +174,8 @@ void UiSystem::Visit(GameObject& object, const Frame& parent, Selectable* handle
 }
 
 void UiSystem::EnsureLayout() {
-    if (!layoutValid_) Layout();
+    // Hit areas hold plain pointers, good only within the frame they were made in.
+    if (!layoutValid_ || layoutFrame_ != Time::frameCount()) Layout();
 }
 
 const UiSystem::Hit* UiSystem::TopmostAt(glm::vec2 pixel) {
@@ -236,10 +251,22 @@ void UiSystem::HandleInput() {
     const std::int64_t frame = Time::frameCount();
     if (handledFrame_ == frame) return;
     handledFrame_ = frame;
+    const bool mouse = !Platform::IsMobile();
+    const bool pointerEvents = (mouse && (Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0) ||
+                                          glm::vec2(Input::mousePosition()) != hoverPosition_)) ||
+                               !Input::touches().empty() ||
+                               std::any_of(pointers_.begin(), pointers_.end(), [](const Pointer& p) { return p.down; });
+    if (!pointerEvents) {
+        // Nothing new to hit-test (the mouse rests where it was when the last frame was drawn):
+        // skip the layout pass.
+        if (Selectable* hovered = hoveredAfterDraw_.get()) hovered->MarkHovered(frame);
+        HandleTyping();
+        return;
+    }
     layoutValid_ = false;
     EnsureLayout();
 
-    if (!Platform::IsMobile()) {
+    if (mouse) {
         const glm::vec2 mouse(Input::mousePosition());
         const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0);
         if (down && up) {
@@ -296,14 +323,18 @@ void UiSystem::HandleInput() {
         if (s && SelectableAt(p.position) == s) s->MarkPressed(frame);
     }
 
-    if (InputField* field = focused_.get()) {
-        if (field->IsInteractable()) {
-            if (field->ProcessTyping(Input::inputString())) Unfocus(field);
-            layoutValid_ = false;
-        } else {
-            DropFocus(field);
-        }
+    HandleTyping();
+}
+
+void UiSystem::HandleTyping() {
+    InputField* field = focused_.get();
+    if (!field) return;
+    if (!field->IsInteractable()) {
+        DropFocus(field);
+        return;
     }
+    if (field->ProcessTyping(Input::inputString())) Unfocus(field);
+    layoutValid_ = false;
 }
 
 // --- Focus

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <typeinfo>
 #include <vector>
 
 namespace rt {
@@ -24,6 +25,7 @@ class Canvas;
 class Graphic;
 class InputField;
 class Selectable;
+class UiComponent;
 
 class UiSystem : public System {
 public:
@@ -48,6 +50,9 @@ public:
     Graphic* RaycastGraphic(glm::vec2 pixel);
     Selectable* SelectableAt(glm::vec2 pixel);
     bool IsPointerOverUi(glm::vec2 pixel) { return RaycastGraphic(pixel) != nullptr; }
+
+    // Drops the hit areas of the last layout (a widget went away); the next query lays out anew.
+    void Invalidate() { layoutValid_ = false; }
 
     InputField* focused() const { return focused_.get(); }
     // Moves the keyboard focus to `field` (ending the edit of the one before).
@@ -80,24 +85,35 @@ private:
         glm::vec2 size{0.f};    // units
     };
 
+    // The component as an interface component, or null: dynamic_cast once per concrete type,
+    // then a lookup by type identity (dynamic_cast compares type names and dominated the pass).
+    UiComponent* AsUi(Component* c);
     void Run(std::vector<Quad2D>* out);
     void CollectCanvases();
     void Visit(GameObject& object, const Frame& parent, Selectable* handler, std::vector<Quad2D>* out, bool root);
     void EnsureLayout();
     const Hit* TopmostAt(glm::vec2 pixel);
+    void HandleTyping();
     void Press(int id, glm::vec2 pixel);
     void Release(int id, glm::vec2 pixel, bool click);
     Pointer& PointerFor(int id);
     Pointer* FindPointer(int id);
 
+    struct KnownType {
+        const std::type_info* type;
+        bool ui;
+    };
+    std::vector<KnownType> knownTypes_;
     std::vector<Canvas*> canvases_;  // in the order they were enabled
     std::vector<Canvas*> order_;     // root canvases of this pass, by sorting order
     std::vector<Hit> hits_;          // pointer targets in drawing order; valid within the frame
     std::vector<Pointer> pointers_;
     Ref<InputField> focused_;
+    Ref<Selectable> hoveredAfterDraw_;
+    glm::vec2 hoverPosition_{-1.f};
     std::int64_t handledFrame_ = -1;
     bool layoutValid_ = false;
-    bool emitting_ = false;
+    std::int64_t layoutFrame_ = -1;
     float realDelta_ = 0.f;
 };
 

@@ -220,6 +220,16 @@ TEST_F(PointerTest, PhonesTakeTouchesOnlySoOneTapIsNotTwoClicks) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.press", "a.release", "a.click"}));
 }
 
+TEST_F(PointerTest, QueriesNeverHandOutWidgetsThatWereDestroyed) {
+    rt::Button* a = Bound("a", {100, 100}, {100, 100});
+    Frame();
+    EXPECT_NE(ui().RaycastGraphic({150, 150}), nullptr);
+    rt::Destroy(&a->gameObject());
+    Frame();  // drawn once more, then destroyed at the end of the frame
+    EXPECT_EQ(ui().RaycastGraphic({150, 150}), nullptr);
+    EXPECT_EQ(ui().SelectableAt({150, 150}), nullptr);
+}
+
 TEST_F(PointerTest, CodeListenersRunAfterAuthoredCalls) {
     rt::Button* a = Bound("a", {100, 100}, {100, 100});
     a->onClick.AddListener([] { g_calls.push_back("listener"); });
@@ -228,7 +238,7 @@ TEST_F(PointerTest, CodeListenersRunAfterAuthoredCalls) {
 }
 
 TEST_F(PointerTest, HandlersMayHideTheButtonsTheyAreCalledFrom) {
-    rt::Button* a = Bound("a", {100, 100}, {100, 100});
+    Bound("a", {100, 100}, {100, 100});
     rt::Button* b = Bound("b", {100, 100}, {100, 100});  // above a
     // b's press hides b: the release still comes, the click does not.
     b->onPress.AddListener([b] { b->gameObject().SetActive(false); });

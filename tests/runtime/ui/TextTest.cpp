@@ -102,9 +102,13 @@ TEST_F(TextLayoutTest, NineWayAlignmentPlacesTheBlockInTheBox) {
         const float expectLeft = col == 0 ? 0.f : col == 1 ? (box.x - w) / 2 : box.x - w;
         EXPECT_NEAR(minX, expectLeft, 3.f) << "alignment " << a;
         const float mid = (minY + maxY) / 2;
-        if (row == 0) EXPECT_GT(mid, box.y * 0.8f) << "alignment " << a;
-        if (row == 1) EXPECT_NEAR(mid, box.y / 2, 6.f) << "alignment " << a;
-        if (row == 2) EXPECT_LT(mid, box.y * 0.2f) << "alignment " << a;
+        if (row == 0) {
+            EXPECT_GT(mid, box.y * 0.8f) << "alignment " << a;
+        } else if (row == 1) {
+            EXPECT_NEAR(mid, box.y / 2, 6.f) << "alignment " << a;
+        } else {
+            EXPECT_LT(mid, box.y * 0.2f) << "alignment " << a;
+        }
         EXPECT_LE(maxY, box.y + 1.f);
         EXPECT_GE(minY, -6.f);  // descenders may dip below the box a little
     }
