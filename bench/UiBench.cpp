@@ -125,6 +125,14 @@ struct Hud {
         slider->fillRect = fr;
         slider->value = 0.4f;
 
+        // A row of status icons with their counts.
+        for (int i = 0; i < 4; ++i) {
+            auto* icon = rt::GameObject::Create("status", &root->transform());
+            Place(icon, {0, 0}, {20.f + 90.f * i, 200}, {36, 36});
+            icon->AddComponent<rt::Image>();
+            Label(icon, "count", {1, 0.5f}, {4, 0}, "x3", 18);
+        }
+
         auto* menu = rt::GameObject::Create("PauseMenu", &root->transform());
         menu->AddComponent<rt::RectTransform>()->SetStretch();
         menu->AddComponent<rt::Image>()->color = {0, 0, 0, 0.5f};

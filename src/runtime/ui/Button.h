@@ -14,6 +14,15 @@ public:
     Event onPress;
     Event onRelease;
 
+    Button() = default;
+    // A copy keeps the authored calls; listeners added by code stay with the original (they
+    // may well hold on to it).
+    Button(const Button& other) : Selectable(other) {
+        onClick.calls = other.onClick.calls;
+        onPress.calls = other.onPress.calls;
+        onRelease.calls = other.onRelease.calls;
+    }
+
     void PointerDown() override { onPress.Invoke(); }
     void PointerUp() override { onRelease.Invoke(); }
     void PointerClick() override { onClick.Invoke(); }

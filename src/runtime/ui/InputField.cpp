@@ -38,8 +38,10 @@ bool Typeable(char32_t cp) {
 InputField::InputField(const InputField& other)
     : Selectable(other), text(other.text), characterLimit(other.characterLimit),
       textComponent(other.textComponent), placeholder(other.placeholder), caretColor(other.caretColor),
-      caretWidth(other.caretWidth), caretBlinkRate(other.caretBlinkRate), onValueChanged(other.onValueChanged),
-      onEndEdit(other.onEndEdit) {}
+      caretWidth(other.caretWidth), caretBlinkRate(other.caretBlinkRate) {
+    onValueChanged.calls = other.onValueChanged.calls;
+    onEndEdit.calls = other.onEndEdit.calls;
+}
 
 void InputField::SetText(const std::string& value) {
     std::string clean;

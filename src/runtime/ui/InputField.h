@@ -29,7 +29,8 @@ public:
     Event onEndEdit;
 
     InputField() = default;
-    // A copy keeps the settings and the text, not the focus.
+    // A copy keeps the settings, the text and the authored calls; not the focus nor the
+    // listeners added by code.
     InputField(const InputField& other);
 
     // Replaces the text (bad UTF-8 and control characters removed, the limit applied), puts the

@@ -125,10 +125,14 @@ TEST_F(GuiTest, ClonedButtonsKeepSettingsAndBindingsButNoPointerState) {
     c->GetComponent<rt::RectTransform>()->anchoredPosition = {400, 0};
     MouseUp({50, 50});
     Click({250, 50});
-    EXPECT_EQ(clicksA, 1);
+    Click({450, 50});
+    EXPECT_EQ(clicksA, 1) << "the clone does not call the original's code listeners";
     EXPECT_EQ(clicksB, 1);
+    rt::Input::SetMousePosition({900, 600});
     Frame();
-    EXPECT_EQ(c->GetComponent<rt::Button>()->currentState(), rt::Selectable::State::Normal);
+    auto* cb = c->GetComponent<rt::Button>();
+    EXPECT_EQ(cb->currentState(), rt::Selectable::State::Normal);
+    EXPECT_EQ(cb->ResolveTarget(), c->GetComponent<rt::Image>()) << "the tint target points into the clone";
 }
 
 }  // namespace
