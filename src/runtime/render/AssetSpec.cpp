@@ -21,6 +21,14 @@ bool IsWord(std::string_view s) {
     });
 }
 
+// Built by appending: g++ 12 warns falsely (-Wrestrict) about "'" + std::string(...) at -O2.
+std::string Quoted(std::string_view s) {
+    std::string q = "'";
+    q += s;
+    q += '\'';
+    return q;
+}
+
 std::optional<float> ParseNumber(std::string_view s) {
     float v = 0.f;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -57,19 +65,19 @@ std::optional<AssetSpec> AssetSpec::Parse(std::string_view text, std::string& er
     const size_t open = all.find('(');
     if (open == std::string_view::npos) {
         if (!IsWord(all)) {
-            error = "'" + std::string(text) + "' is not an asset name";
+            error = Quoted(text) + " is not an asset name";
             return std::nullopt;
         }
         spec.kind_ = std::string(all);
         return spec;
     }
     if (all.back() != ')') {
-        error = "'" + std::string(text) + "': missing ')'";
+        error = Quoted(text) + ": missing ')'";
         return std::nullopt;
     }
     const std::string_view kind = Trim(all.substr(0, open));
     if (!IsWord(kind)) {
-        error = "'" + std::string(text) + "' does not start with a name";
+        error = Quoted(text) + " does not start with a name";
         return std::nullopt;
     }
     spec.kind_ = std::string(kind);
@@ -82,11 +90,11 @@ std::optional<AssetSpec> AssetSpec::Parse(std::string_view text, std::string& er
         const std::string_view key = eq == std::string_view::npos ? std::string_view() : Trim(item.substr(0, eq));
         const std::string_view value = eq == std::string_view::npos ? std::string_view() : Trim(item.substr(eq + 1));
         if (!IsWord(key) || value.empty() || value.find_first_of("()=") != std::string_view::npos) {
-            error = "'" + std::string(text) + "': expected key=value, found '" + std::string(item) + "'";
+            error = Quoted(text) + ": expected key=value, found " + Quoted(item);
             return std::nullopt;
         }
         if (spec.Find(key)) {
-            error = "'" + std::string(text) + "': '" + std::string(key) + "' given twice";
+            error = Quoted(text) + ": " + Quoted(key) + " given twice";
             return std::nullopt;
         }
         spec.args_.emplace_back(std::string(key), std::string(value));

@@ -49,12 +49,15 @@ const Mesh* MeshRenderer::ResolvedMesh() {
     return meshAsset_.get();
 }
 
+void MeshRenderer::ResolveSharedMaterial() {
+    if (sharedMaterial) return;
+    if (!materialName.empty()) sharedMaterial = Assets::GetMaterial(materialName);
+    // An unknown name was logged by the registry (once per name).
+    if (!sharedMaterial) sharedMaterial = Assets::DefaultMaterial();
+}
+
 const Material* MeshRenderer::ResolvedMaterial() {
-    if (!sharedMaterial) {
-        if (!materialName.empty()) sharedMaterial = Assets::GetMaterial(materialName);
-        // An unknown name was logged by the registry (once per name).
-        if (!sharedMaterial) sharedMaterial = Assets::DefaultMaterial();
-    }
+    ResolveSharedMaterial();
     return sharedMaterial.get();
 }
 

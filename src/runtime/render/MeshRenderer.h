@@ -38,6 +38,9 @@ public:
     // The render system's bookkeeping.
     int systemIndex = -1;
 
+protected:
+    void ResolveSharedMaterial() override;
+
 private:
     MeshPtr meshAsset_;
     bool meshResolved_ = false;

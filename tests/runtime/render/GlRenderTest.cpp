@@ -138,6 +138,25 @@ TEST_F(GlRenderTest, ObjectsAppearWhereTheCameraProjectsThem) {
     ExpectClose(At(img, glm::vec3(kW - green.x, green.y, 0)), clear, 2, "mirror of green");
 }
 
+TEST_F(GlRenderTest, RenderersSharingMeshAndMaterialKeepTheirOwnPlaceAndTint) {
+    auto shared = std::make_shared<rt::Material>();
+    shared->shader = "unlit";
+    const glm::vec3 spots[] = {{-2, 1, 0}, {0, -1, 0}, {2, 1, 0}};
+    const rt::Color tints[] = {{0, 0, 1, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        auto* r = Add("Box", "box(size=0.5)", spots[i], rt::Color::White());
+        r->sharedMaterial = shared;
+        r->color = tints[i];
+    }
+    const rt::Image img = Draw();
+    for (int i = 0; i < 3; ++i) {
+        const rt::Color t = tints[i];
+        ExpectClose(At(img, camera->WorldToScreenPoint(spots[i])),
+                    {static_cast<int>(t.r * 255), static_cast<int>(t.g * 255), static_cast<int>(t.b * 255)}, 2, "instance");
+    }
+    ExpectClose(At(img, kW / 2, kH / 2), clear, 2, "between them");
+}
+
 TEST_F(GlRenderTest, FogHiddenRenderersAndFarClip) {
     rt::MeshRenderer* box = Add("Red box", "box", {0, 0, 0}, {1, 0, 0, 1});
     settings->fog = true;
