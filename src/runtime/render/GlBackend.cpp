@@ -359,7 +359,6 @@ struct GlBackend::Impl {
                 freeTextureSlots.push_back(static_cast<unsigned>(i + 1));
             }
         }
-        reported.clear();
     }
 
     void SetFog(const Program& p, const RenderFrame& f, bool on, glm::vec3 color) {

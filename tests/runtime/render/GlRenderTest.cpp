@@ -34,6 +34,8 @@ constexpr int kW = 320, kH = 240;
 
 class GlRenderTest : public ::testing::Test {
 protected:
+    virtual bool gles() const { return false; }
+
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed unless one is chosen
         // GL stays loaded for the whole test run: Mesa leaks a little when its driver is unloaded,
@@ -47,9 +49,11 @@ protected:
         o.height = kH;
         o.hidden = true;
         o.vsync = false;
+        o.preferGles = gles();
         std::string error;
         window = rt::Window::Open(o, error);
         if (!window) GTEST_SKIP() << "no GL window could be created here: " << error;
+        if (window->gles() != gles()) GTEST_SKIP() << "no " << (gles() ? "GLES" : "desktop GL") << " context here";
         auto backend = rt::GlBackend::Create(window->contextAlive(), error);
         ASSERT_TRUE(backend) << error;
         gl = backend.get();
@@ -120,6 +124,21 @@ TEST_F(GlRenderTest, LitBoxAtTheCentreClearColourAtTheCorners) {
     EXPECT_TRUE(Reddish(centre)) << centre[0] << "," << centre[1] << "," << centre[2];
     EXPECT_GT(centre[0], 240);  // ambient 0.3 + full sun on the face toward the light
     for (auto [x, y] : {std::pair{0, 0}, {kW - 1, 0}, {0, kH - 1}, {kW - 1, kH - 1}}) ExpectClose(At(img, x, y), clear, 2, "corner");
+}
+
+// The dialect phones use: the same shaders must build and draw under GLES 3.0.
+class GlesRenderTest : public GlRenderTest {
+protected:
+    bool gles() const override { return true; }
+};
+
+TEST_F(GlesRenderTest, LitBoxAtTheCentreClearColourAtTheCorners) {
+    Add("Red box", "box", {0, 0, 0}, {1, 0, 0, 1});
+    Add("Glass", "quad(width=0.5, height=0.5)", {0, 0, -1}, {1, 1, 1, 0.5f}, rt::Material::Blend::Transparent);
+    const rt::Image img = Draw();
+    EXPECT_TRUE(Reddish(At(img, kW / 2 + 14, kH / 2)));
+    EXPECT_GT(At(img, kW / 2, kH / 2)[1], 100);
+    ExpectClose(At(img, 0, 0), clear, 2, "corner");
 }
 
 TEST_F(GlRenderTest, ObjectsAppearWhereTheCameraProjectsThem) {
