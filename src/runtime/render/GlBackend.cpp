@@ -554,6 +554,15 @@ GlBackend::~GlBackend() {
 const std::string& GlBackend::description() const { return impl_->description; }
 int GlBackend::drawCalls() const { return impl_->drawCalls; }
 
+int GlBackend::gpuMeshCount() const {
+    return static_cast<int>(std::count_if(impl_->meshes.begin(), impl_->meshes.end(), [](const GpuMesh& g) { return g.vao != 0; }));
+}
+
+int GlBackend::gpuTextureCount() const {
+    return static_cast<int>(
+        std::count_if(impl_->textures.begin(), impl_->textures.end(), [](const GpuTexture& g) { return g.id != 0; }));
+}
+
 void GlBackend::DrawWorld(const RenderFrame& f) {
     Impl& d = *impl_;
     d.drawCalls = 0;

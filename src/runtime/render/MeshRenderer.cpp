@@ -29,8 +29,8 @@ void MeshRenderer::OnDisable() {
         if (auto* s = e->FindSystem<RenderSystem>()) s->Remove(this);
 }
 
-void MeshRenderer::SetMesh(std::string nameOrSpec) {
-    mesh = std::move(nameOrSpec);
+void MeshRenderer::SetMesh(std::string nameOrRecipe) {
+    mesh = std::move(nameOrRecipe);
     meshAsset_.reset();
     meshResolved_ = false;
 }

@@ -10,6 +10,7 @@
 #include "runtime/render/GlBackend.h"
 #include "runtime/render/Light.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/render/Primitives.h"
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/RenderSystem.h"
 #include "runtime/render/Screenshot.h"
@@ -253,6 +254,46 @@ TEST_F(GlRenderTest, InterfaceFromTheLowerLeftAndOverlayInFront) {
     ExpectClose(At(img, 20, 20), {128, 128, 0}, 3, "yellow quad under the half fade");
     ExpectClose(At(img, 20, kH - 20), {13, 26, 102}, 3, "top left: clear colour under the fade");
     ExpectClose(At(img, kW - 5, 5), clear, 2, "right half: no fade");
+}
+
+TEST_F(GlRenderTest, GpuCopiesFollowTheirAssetsAcrossContexts) {
+    auto mesh = rt::Primitives::Box();
+    auto tex = rt::TextureGen::Solid({0, 1, 0, 1});
+    rt::MeshRenderer* r = Add("Box", "", {0, 0, 0}, rt::Color::White());
+    r->SetMesh(mesh);
+    r->material().shader = "unlit";
+    r->material().mainTexture = tex;
+    ExpectClose(At(Draw(), kW / 2, kH / 2), {0, 255, 0}, 2, "first context");
+    EXPECT_EQ(gl->gpuMeshCount(), 1);
+    EXPECT_EQ(gl->gpuTextureCount(), 1);
+    // Pixels changed in place reach the GPU.
+    tex->rgba = rt::TextureGen::Solid({1, 0, 1, 1})->rgba;
+    tex->MarkChanged();
+    ExpectClose(At(Draw(), kW / 2, kH / 2), {255, 0, 255}, 2, "changed texture");
+
+    // A new context: the assets' old GPU ids mean nothing there and must not be used.
+    engine.GetSystem<rt::RenderSystem>().SetBackend(nullptr);
+    window.reset();
+    rt::WindowOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.hidden = true;
+    std::string error;
+    window = rt::Window::Open(o, error);
+    ASSERT_TRUE(window) << error;
+    auto backend = rt::GlBackend::Create(window->contextAlive(), error);
+    ASSERT_TRUE(backend) << error;
+    gl = backend.get();
+    engine.GetSystem<rt::RenderSystem>().SetBackend(std::move(backend));
+    ExpectClose(At(Draw(), kW / 2, kH / 2), {255, 0, 255}, 2, "second context");
+
+    // Once the assets are gone their GPU copies are freed within a few seconds.
+    rt::Destroy(&r->gameObject());
+    mesh.reset();
+    tex.reset();
+    engine.StepFrames(130);
+    EXPECT_EQ(gl->gpuMeshCount(), 0);
+    EXPECT_EQ(gl->gpuTextureCount(), 0);
 }
 
 TEST_F(GlRenderTest, ScreenshotIsAPngOfTheFrame) {
