@@ -9,7 +9,12 @@
 
 namespace rt {
 namespace {
-const bool registered = RegisterComponent<AudioSource>("AudioSource")
+const bool registered = RegisterAsset<AudioClip>("AudioClip", [](std::string_view n) { return AudioClip::Find(n); }) &&
+                        RegisterAsset<AudioMixerGroup>("AudioMixerGroup",
+                                                       [](std::string_view n) -> std::shared_ptr<const AudioMixerGroup> {
+                                                           return AudioMixerGroup::Find(n);
+                                                       }) &&
+                        RegisterComponent<AudioSource>("AudioSource")
                             .Field("clip", &AudioSource::clip)
                             .Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup)
                             .Field("volume", &AudioSource::volume)

@@ -553,6 +553,19 @@ private:
             case FieldKind::Event:
                 WriteEvent(*static_cast<Event*>(addr), v, s);
                 break;
+            case FieldKind::Asset: {
+                const TypeInfo* kind = TypeRegistry::Find(type.cpp);
+                if (!kind || !kind->findAsset) Fail(s, "this kind of asset cannot be named in data");
+                if (v.is_null()) {
+                    type.setAsset(addr, nullptr);
+                    break;
+                }
+                if (!v.is_string()) Fail(s, "expected the name of a " + kind->name + ", got " + Describe(v));
+                std::shared_ptr<const void> asset = kind->findAsset(v.get_ref<const std::string&>());
+                if (!asset) Fail(s, "no " + kind->name + " named '" + Shorten(v.get<std::string>()) + "'");
+                type.setAsset(addr, std::move(asset));
+                break;
+            }
         }
     }
 

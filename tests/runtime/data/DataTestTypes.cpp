@@ -4,7 +4,15 @@
 #include "runtime/scene/TypeRegistry.h"
 
 namespace {
-const bool registered = rt::RegisterEnum<ProbeMode>("ProbeMode", {{"Calm", 0}, {"Wild", 5}}) &&
+std::shared_ptr<const ProbeAsset> FindProbeAsset(std::string_view name) {
+    static const auto stone = std::make_shared<ProbeAsset>(ProbeAsset{"stone"});
+    static const auto lava = std::make_shared<ProbeAsset>(ProbeAsset{"lava"});
+    if (name == "stone") return stone;
+    if (name == "lava") return lava;
+    return nullptr;
+}
+
+const bool registered = rt::RegisterAsset<ProbeAsset>("ProbeAsset", FindProbeAsset) && rt::RegisterEnum<ProbeMode>("ProbeMode", {{"Calm", 0}, {"Wild", 5}}) &&
                         rt::RegisterStruct<ProbeTimer>("ProbeTimer")
                             .Field("mode", &ProbeTimer::mode)
                             .Field("delay", &ProbeTimer::delay)
@@ -28,6 +36,7 @@ const bool registered = rt::RegisterEnum<ProbeMode>("ProbeMode", {{"Calm", 0}, {
                             .Field("other", &DataProbe::other)
                             .Field("peer", &DataProbe::peer)
                             .Field("anyComponent", &DataProbe::anyComponent)
+                            .Field("look", &DataProbe::look)
                             .Field("targets", &DataProbe::targets)
                             .Field("onFire", &DataProbe::onFire)
                             .Method("Ping", &DataProbe::Ping)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 #include "runtime/scene/GameObject.h"
 
 enum class ProbeMode { Calm = 0, Wild = 5 };
+
+// An asset kind named by text in data; the assets "stone" and "lava" exist.
+struct ProbeAsset {
+    std::string name;
+};
 
 struct ProbeTimer {
     ProbeMode mode = ProbeMode::Calm;
@@ -39,6 +45,7 @@ public:
     rt::Ref<rt::Component> anyComponent;
     std::vector<rt::Ref<rt::GameObject>> targets;
     rt::Event onFire;
+    std::shared_ptr<const ProbeAsset> look;
 
     int pings = 0;
     void Ping() { ++pings; }

@@ -49,6 +49,8 @@ std::vector<BadCase> Cases() {
         {"unterminated comment", "{\"objects\": []} /* never closed", {}, "content/scenes/S.json: line 1"},
         {"duplicate key", Objects(R"({"name": "A", "name": "B"})"), {}, "duplicate key 'name' in objects[0]"},
         {"deep JSON nesting", std::string(100000, '['), {}, "nested deeper than 256 levels"},
+        {"unknown asset", Probe(R"("look": "gold")"), {}, "field 'look': no ProbeAsset named 'gold'"},
+        {"asset not named by text", Probe(R"("look": 3)"), {}, "field 'look': expected the name of a ProbeAsset, got 3"},
         {"number beyond double", Probe(R"("ratio": 1e400)"), {}, "bad JSON: number overflow"},
         {"top level not an object", "[1, 2]", {}, "content/scenes/S.json: expected {\"objects\": [...]}"},
         {"objects not a list", R"({"objects": "A"})", {}, "field 'objects': expected an array, got \"A\""},

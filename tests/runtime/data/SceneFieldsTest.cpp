@@ -31,6 +31,7 @@ TEST(SceneFields, EveryKindRoundTrips) {
           "weights": [0.5, 1e-3, 7],
           "timers": [{"delay": 2}, {"mode": "Wild"}],
           "grid": [[1], [], [2, 3]],
+          "look": "lava",
           "enabled": false
         }, {
           "type": "DataProbe", "count": 4.0, "tint": [0.5, 0.25, 0], "turn": [90, 0, 0], "mode": 0
@@ -80,6 +81,8 @@ TEST(SceneFields, EveryKindRoundTrips) {
     EXPECT_FLOAT_EQ(p.timers[1].delay, 0.5f) << "unset struct fields keep their defaults";
     EXPECT_EQ(p.timers[1].mode, ProbeMode::Wild);
     EXPECT_EQ(p.grid, (std::vector<std::vector<int>>{{1}, {}, {2, 3}}));
+    ASSERT_NE(p.look, nullptr);
+    EXPECT_EQ(p.look->name, "lava");
     EXPECT_FALSE(p.enabled());
 
     const DataProbe& q = *probes[1];
