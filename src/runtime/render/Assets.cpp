@@ -2,7 +2,7 @@
 #include "runtime/render/Assets.h"
 
 #include "runtime/log/Log.h"
-#include "runtime/render/AssetSpec.h"
+#include "runtime/render/AssetRecipe.h"
 #include "runtime/render/Primitives.h"
 #include "runtime/render/TextureGen.h"
 
@@ -41,7 +41,7 @@ TexturePtr Assets::GetTexture(std::string_view name) {
     auto& r = R();
     if (auto it = r.textures.find(name); it != r.textures.end()) return it->second;
     std::string error;
-    TexturePtr t = TextureGen::FromSpec(name, error);
+    TexturePtr t = TextureGen::FromRecipe(name, error);
     if (!t) {
         ReportOnce(std::string("texture:") + std::string(name), "Texture '" + std::string(name) + "': " + error);
         return nullptr;
@@ -55,10 +55,10 @@ void Assets::AddMesh(std::string name, MeshPtr mesh) {
     R().meshes[std::move(name)] = std::move(mesh);
 }
 
-MeshPtr Assets::MeshFromSpec(std::string_view text, std::string& error) {
-    auto parsed = AssetSpec::Parse(text, error);
+MeshPtr Assets::MeshFromRecipe(std::string_view text, std::string& error) {
+    auto parsed = AssetRecipe::Parse(text, error);
     if (!parsed) return nullptr;
-    const AssetSpec& s = *parsed;
+    const AssetRecipe& s = *parsed;
     constexpr int kMaxSegments = 256;
     MeshPtr m;
     const std::string& k = s.kind();
@@ -108,7 +108,7 @@ MeshPtr Assets::GetMesh(std::string_view name) {
     auto& r = R();
     if (auto it = r.meshes.find(name); it != r.meshes.end()) return it->second;
     std::string error;
-    MeshPtr m = MeshFromSpec(name, error);
+    MeshPtr m = MeshFromRecipe(name, error);
     if (!m) {
         ReportOnce(std::string("mesh:") + std::string(name), "Mesh '" + std::string(name) + "': " + error);
         return nullptr;

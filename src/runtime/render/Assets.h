@@ -17,15 +17,15 @@ namespace rt {
 class Assets {
 public:
     static void AddTexture(std::string name, TexturePtr texture);
-    static TexturePtr GetTexture(std::string_view nameOrSpec);
+    static TexturePtr GetTexture(std::string_view nameOrRecipe);
 
     static void AddMesh(std::string name, MeshPtr mesh);
     // Kinds: box(x, y, z | size), sphere(radius, segments, rings, smooth), cylinder(radius, height,
     // segments, smooth), capsule(radius, height, segments, rings, smooth), cone(radius, height,
     // segments, smooth), quad(width, height), plane(width, depth), slab(inner, outer, height, arc,
     // segments, smooth).
-    static MeshPtr GetMesh(std::string_view nameOrSpec);
-    static MeshPtr MeshFromSpec(std::string_view spec, std::string& error);
+    static MeshPtr GetMesh(std::string_view nameOrRecipe);
+    static MeshPtr MeshFromRecipe(std::string_view recipe, std::string& error);
 
     static void AddMaterial(MaterialPtr material);  // by material->name
     static MaterialPtr GetMaterial(std::string_view name);

@@ -20,19 +20,28 @@ const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// Per instance: the model matrix, the normal matrix and the colour.
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform vec4 uUv;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
+out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
     gl_Position = uViewProj * world;
-    vNormal = uNormalMat * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vUv = aUv * uUv.xy + uUv.zw;
     vWorld = world.xyz;
+    vColor = iColor;
 }
 )";
 
@@ -40,9 +49,9 @@ const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
+in vec4 vColor;
 uniform vec3 uCameraPos;
 uniform sampler2D uTex;
-uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -51,7 +60,7 @@ uniform vec3 uFogColor;
 uniform float uLit;
 out vec4 fragColor;
 void main() {
-    vec4 albedo = texture(uTex, vUv) * uColor;
+    vec4 albedo = texture(uTex, vUv) * vColor;
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 light = mix(vec3(1.0), uAmbient + uLightColor * diffuse, uLit);
@@ -102,6 +111,12 @@ struct SpriteVertex {
     glm::vec4 color;
 };
 
+struct Instance {
+    glm::mat4 model;
+    glm::mat3 normal;
+    glm::vec4 color;
+};
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
@@ -117,7 +132,7 @@ struct GpuTexture {
 
 struct Program {
     GLuint id = 0;
-    GLint model = -1, viewProj = -1, normalMat = -1, uv = -1, cameraPos = -1, tex = -1, color = -1, lightDir = -1,
+    GLint viewProj = -1, uv = -1, cameraPos = -1, tex = -1, lightDir = -1,
           lightColor = -1, ambient = -1, fog = -1, fogColor = -1, lit = -1;
 };
 
@@ -161,13 +176,10 @@ bool Link(Program& p, const std::string& header, const char* vs, const char* fs,
         return false;
     }
     auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-    p.model = loc("uModel");
     p.viewProj = loc("uViewProj");
-    p.normalMat = loc("uNormalMat");
     p.uv = loc("uUv");
     p.cameraPos = loc("uCameraPos");
     p.tex = loc("uTex");
-    p.color = loc("uColor");
     p.lightDir = loc("uLightDir");
     p.lightColor = loc("uLightColor");
     p.ambient = loc("uAmbient");
@@ -191,6 +203,9 @@ struct GlBackend::Impl {
     std::vector<GpuMesh> meshes;      // slot = gpuId - 1
     std::vector<GpuTexture> textures;
     std::vector<unsigned> freeMeshSlots, freeTextureSlots;
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;
+    std::vector<Instance> instances;
     std::vector<SpriteVertex> spriteVerts;
     std::vector<GLuint> runTextures;
     std::vector<GLsizei> runCounts;
@@ -297,6 +312,10 @@ struct GlBackend::Impl {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        for (GLuint a = 3; a <= 10; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
         g.raw = &m;
         g.owner = owner;
         m.gpuId = s;
@@ -340,7 +359,6 @@ struct GlBackend::Impl {
                 freeTextureSlots.push_back(static_cast<unsigned>(i + 1));
             }
         }
-        reported.clear();
     }
 
     void SetFog(const Program& p, const RenderFrame& f, bool on, glm::vec3 color) {
@@ -348,15 +366,28 @@ struct GlBackend::Impl {
         glUniform3fv(p.fogColor, 1, glm::value_ptr(color));
     }
 
-    void Draw(const rt::DrawItem& item, bool& frontCw) {
+    // Collects the instance data of every item of the frame into one buffer.
+    void UploadInstances(const RenderFrame& f) {
+        instances.clear();
+        for (const auto* list : {&f.opaque, &f.transparent})
+            for (const rt::DrawItem& item : *list) instances.push_back({item.model, item.normalMatrix, item.color});
+        if (instances.empty()) return;
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        if (instances.size() > instanceCapacity) {
+            instanceCapacity = std::max(instances.size(), instanceCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(Instance)), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data());
+    }
+
+    // Draws items [first, first + count) of the instance buffer, which share mesh, material and
+    // winding, in one call.
+    void DrawRun(const rt::DrawItem& item, size_t first, size_t count, bool& frontCw) {
         const GpuMesh* g = MeshOf(*item.mesh);
         if (!g || g->count == 0) return;
         const Material& mat = *item.material;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureId(mat.mainTexture));
-        glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(lit.normalMat, 1, GL_FALSE, glm::value_ptr(item.normalMatrix));
-        glUniform4fv(lit.color, 1, glm::value_ptr(item.color));
         glUniform4f(lit.uv, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y);
         glUniform1f(lit.lit, mat.shader == "unlit" ? 0.f : 1.f);
         // The z flip of the view mirrors the world, so outward faces reach GL clockwise; a
@@ -367,7 +398,15 @@ struct GlBackend::Impl {
             frontCw = wantCw;
         }
         glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const auto base = static_cast<std::uintptr_t>(first * sizeof(Instance));
+        auto at = [&](size_t offset) { return reinterpret_cast<void*>(base + offset); };
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, normal) + c * sizeof(glm::vec3)));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+        glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
         ++drawCalls;
     }
 
@@ -475,6 +514,7 @@ std::unique_ptr<GlBackend> GlBackend::Create(std::weak_ptr<void> contextAlive, s
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    glGenBuffers(1, &impl->instanceVbo);
     glGenVertexArrays(1, &impl->spriteVao);
     glGenBuffers(1, &impl->spriteVbo);
     glBindVertexArray(impl->spriteVao);
@@ -505,6 +545,7 @@ GlBackend::~GlBackend() {
         if (g.id) glDeleteTextures(1, &g.id);
     glDeleteTextures(1, &d.white);
     glDeleteBuffers(1, &d.spriteVbo);
+    glDeleteBuffers(1, &d.instanceVbo);
     glDeleteVertexArrays(1, &d.spriteVao);
     glDeleteProgram(d.lit.id);
     glDeleteProgram(d.sprite.id);
@@ -512,6 +553,15 @@ GlBackend::~GlBackend() {
 
 const std::string& GlBackend::description() const { return impl_->description; }
 int GlBackend::drawCalls() const { return impl_->drawCalls; }
+
+int GlBackend::gpuMeshCount() const {
+    return static_cast<int>(std::count_if(impl_->meshes.begin(), impl_->meshes.end(), [](const GpuMesh& g) { return g.vao != 0; }));
+}
+
+int GlBackend::gpuTextureCount() const {
+    return static_cast<int>(
+        std::count_if(impl_->textures.begin(), impl_->textures.end(), [](const GpuTexture& g) { return g.id != 0; }));
+}
 
 void GlBackend::DrawWorld(const RenderFrame& f) {
     Impl& d = *impl_;
@@ -539,12 +589,24 @@ void GlBackend::DrawWorld(const RenderFrame& f) {
     glUniform3fv(p.lightColor, 1, glm::value_ptr(f.lightColor));
     glUniform3fv(p.ambient, 1, glm::value_ptr(f.ambient));
     d.SetFog(p, f, f.fog, f.fogColor);
-    for (const rt::DrawItem& item : f.opaque) d.Draw(item, frontCw);
+    d.UploadInstances(f);
+    // The render system orders opaque items so that those sharing mesh, material and winding
+    // are neighbours: each such run is one instanced draw.
+    for (size_t i = 0; i < f.opaque.size();) {
+        const rt::DrawItem& head = f.opaque[i];
+        size_t n = 1;
+        while (i + n < f.opaque.size() && f.opaque[i + n].mesh == head.mesh && f.opaque[i + n].material == head.material &&
+               f.opaque[i + n].mirrored == head.mirrored)
+            ++n;
+        d.DrawRun(head, i, n, frontCw);
+        i += n;
+    }
 
     if (!f.transparent.empty()) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         int blend = -1;
+        size_t index = f.opaque.size();
         for (const rt::DrawItem& item : f.transparent) {
             const int b = item.material->blend == Material::Blend::Additive ? 1 : 0;
             if (b != blend) {
@@ -553,7 +615,7 @@ void GlBackend::DrawWorld(const RenderFrame& f) {
                 else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 d.SetFog(p, f, f.fog, b == 1 ? glm::vec3(0.f) : f.fogColor);
             }
-            d.Draw(item, frontCw);
+            d.DrawRun(item, index++, 1, frontCw);
         }
         glDepthMask(GL_TRUE);
     }

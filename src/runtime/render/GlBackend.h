@@ -25,6 +25,9 @@ public:
     // "llvmpipe (LLVM 15.0.6), OpenGL 4.5 core" and the like.
     const std::string& description() const;
     int drawCalls() const;  // in the last frame
+    // GPU copies currently held (freed a few seconds after their asset is gone).
+    int gpuMeshCount() const;
+    int gpuTextureCount() const;
 
     struct Impl;
 

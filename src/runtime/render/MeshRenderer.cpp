@@ -29,8 +29,8 @@ void MeshRenderer::OnDisable() {
         if (auto* s = e->FindSystem<RenderSystem>()) s->Remove(this);
 }
 
-void MeshRenderer::SetMesh(std::string nameOrSpec) {
-    mesh = std::move(nameOrSpec);
+void MeshRenderer::SetMesh(std::string nameOrRecipe) {
+    mesh = std::move(nameOrRecipe);
     meshAsset_.reset();
     meshResolved_ = false;
 }
@@ -49,12 +49,15 @@ const Mesh* MeshRenderer::ResolvedMesh() {
     return meshAsset_.get();
 }
 
+void MeshRenderer::ResolveSharedMaterial() {
+    if (sharedMaterial) return;
+    if (!materialName.empty()) sharedMaterial = Assets::GetMaterial(materialName);
+    // An unknown name was logged by the registry (once per name).
+    if (!sharedMaterial) sharedMaterial = Assets::DefaultMaterial();
+}
+
 const Material* MeshRenderer::ResolvedMaterial() {
-    if (!sharedMaterial) {
-        if (!materialName.empty()) sharedMaterial = Assets::GetMaterial(materialName);
-        // An unknown name was logged by the registry (once per name).
-        if (!sharedMaterial) sharedMaterial = Assets::DefaultMaterial();
-    }
+    ResolveSharedMaterial();
     return sharedMaterial.get();
 }
 

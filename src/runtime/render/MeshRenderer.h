@@ -28,7 +28,7 @@ public:
     void Hide() { SetEnabled(false); }
 
     // Replaces the mesh (by asset name, or directly).
-    void SetMesh(std::string nameOrSpec);
+    void SetMesh(std::string nameOrRecipe);
     void SetMesh(MeshPtr mesh);
     // The mesh and material to draw, resolved from the names on first use. An unknown mesh draws
     // nothing, an unknown material falls back to the default; the registry logs each name once.
@@ -37,6 +37,9 @@ public:
 
     // The render system's bookkeeping.
     int systemIndex = -1;
+
+protected:
+    void ResolveSharedMaterial() override;
 
 private:
     MeshPtr meshAsset_;

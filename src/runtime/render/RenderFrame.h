@@ -1,5 +1,6 @@
 // What the render system hands the drawing backend each frame: the camera, light and fog, and the
-// visible mesh draws (opaque front to back, transparent back to front).
+// visible mesh draws (opaque grouped by material and mesh, front to back within a group;
+// transparent back to front).
 #pragma once
 
 #include "runtime/render/DrawList.h"

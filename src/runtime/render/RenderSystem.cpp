@@ -131,8 +131,15 @@ const RenderFrame& RenderSystem::BuildFrame() {
         item.depth = glm::dot(center - f.cameraPosition, f.cameraForward);
         (mat->blend == Material::Blend::Opaque ? f.opaque : f.transparent).push_back(item);
     }
-    // Front to back lets the depth test reject hidden pixels early; blending needs back to front.
-    std::sort(f.opaque.begin(), f.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+    // Opaque items sharing material, mesh and winding become neighbours (one instanced draw),
+    // front to back among them so the depth test rejects hidden pixels early. Blending needs
+    // back to front.
+    std::sort(f.opaque.begin(), f.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+        return a.depth < b.depth;
+    });
     std::stable_sort(f.transparent.begin(), f.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
     return f;

@@ -12,21 +12,28 @@ public:
     MaterialPtr sharedMaterial;
 
     // This renderer's own material: a copy of the shared one made on first use, so that changing
-    // it affects this renderer only.
+    // it affects this renderer only. Assigning another shared material later drops the copy; the
+    // next call copies the new one.
     Material& material() {
-        if (!ownMaterial_) {
+        if (!ownMaterial_ || sharedMaterial != ownMaterial_) {
+            if (!sharedMaterial) ResolveSharedMaterial();
             ownMaterial_ = std::make_shared<Material>(sharedMaterial ? *sharedMaterial : Material{});
             sharedMaterial = ownMaterial_;
         }
         return *ownMaterial_;
     }
-    bool hasOwnMaterial() const { return ownMaterial_ != nullptr; }
+    bool hasOwnMaterial() const { return ownMaterial_ != nullptr && sharedMaterial == ownMaterial_; }
 
     Renderer() = default;
     // A clone shares the original's shared material; its own copy is made anew on first use.
     Renderer(const Renderer& other) : Component(other), sharedMaterial(other.sharedMaterial) {
-        if (other.ownMaterial_) sharedMaterial = std::make_shared<Material>(*other.ownMaterial_);
+        if (other.hasOwnMaterial()) sharedMaterial = std::make_shared<Material>(*other.ownMaterial_);
     }
+
+protected:
+    // Sets sharedMaterial when a subclass names its material some other way (an asset name), so
+    // that the copy starts from it.
+    virtual void ResolveSharedMaterial() {}
 
 private:
     MaterialPtr ownMaterial_;

@@ -1,7 +1,7 @@
 // Procedural textures.
 #include "runtime/render/TextureGen.h"
 
-#include "runtime/render/AssetSpec.h"
+#include "runtime/render/AssetRecipe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,10 +151,10 @@ TexturePtr TextureGen::Noise(Color a, Color b, int size, int cells, int octaves,
     return t;
 }
 
-TexturePtr TextureGen::FromSpec(std::string_view text, std::string& error) {
-    auto parsed = AssetSpec::Parse(text, error);
+TexturePtr TextureGen::FromRecipe(std::string_view text, std::string& error) {
+    auto parsed = AssetRecipe::Parse(text, error);
     if (!parsed) return nullptr;
-    const AssetSpec& s = *parsed;
+    const AssetRecipe& s = *parsed;
     const Color white = Color::White(), grey{0.6f, 0.6f, 0.6f, 1.f};
     TexturePtr t;
     if (s.kind() == "solid") {

@@ -32,7 +32,7 @@ public:
 
     // A texture from a parametric name, e.g. "checker(a=#fff, b=#000, cells=4)". nullptr with
     // `error` set for an unknown kind or a bad parameter.
-    static TexturePtr FromSpec(std::string_view spec, std::string& error);
+    static TexturePtr FromRecipe(std::string_view recipe, std::string& error);
 };
 
 }  // namespace rt

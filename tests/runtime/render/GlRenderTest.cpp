@@ -10,6 +10,7 @@
 #include "runtime/render/GlBackend.h"
 #include "runtime/render/Light.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/render/Primitives.h"
 #include "runtime/render/RenderSettings.h"
 #include "runtime/render/RenderSystem.h"
 #include "runtime/render/Screenshot.h"
@@ -34,6 +35,8 @@ constexpr int kW = 320, kH = 240;
 
 class GlRenderTest : public ::testing::Test {
 protected:
+    virtual bool gles() const { return false; }
+
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed unless one is chosen
         // GL stays loaded for the whole test run: Mesa leaks a little when its driver is unloaded,
@@ -47,9 +50,11 @@ protected:
         o.height = kH;
         o.hidden = true;
         o.vsync = false;
+        o.preferGles = gles();
         std::string error;
         window = rt::Window::Open(o, error);
         if (!window) GTEST_SKIP() << "no GL window could be created here: " << error;
+        if (window->gles() != gles()) GTEST_SKIP() << "no " << (gles() ? "GLES" : "desktop GL") << " context here";
         auto backend = rt::GlBackend::Create(window->contextAlive(), error);
         ASSERT_TRUE(backend) << error;
         gl = backend.get();
@@ -122,6 +127,21 @@ TEST_F(GlRenderTest, LitBoxAtTheCentreClearColourAtTheCorners) {
     for (auto [x, y] : {std::pair{0, 0}, {kW - 1, 0}, {0, kH - 1}, {kW - 1, kH - 1}}) ExpectClose(At(img, x, y), clear, 2, "corner");
 }
 
+// The dialect phones use: the same shaders must build and draw under GLES 3.0.
+class GlesRenderTest : public GlRenderTest {
+protected:
+    bool gles() const override { return true; }
+};
+
+TEST_F(GlesRenderTest, LitBoxAtTheCentreClearColourAtTheCorners) {
+    Add("Red box", "box", {0, 0, 0}, {1, 0, 0, 1});
+    Add("Glass", "quad(width=0.5, height=0.5)", {0, 0, -1}, {1, 1, 1, 0.5f}, rt::Material::Blend::Transparent);
+    const rt::Image img = Draw();
+    EXPECT_TRUE(Reddish(At(img, kW / 2 + 14, kH / 2)));
+    EXPECT_GT(At(img, kW / 2, kH / 2)[1], 100);
+    ExpectClose(At(img, 0, 0), clear, 2, "corner");
+}
+
 TEST_F(GlRenderTest, ObjectsAppearWhereTheCameraProjectsThem) {
     camera->transform().SetPosition({1, 2, -8});
     camera->transform().LookAt({0, 0, 0});
@@ -136,6 +156,25 @@ TEST_F(GlRenderTest, ObjectsAppearWhereTheCameraProjectsThem) {
     EXPECT_TRUE(r[0] > 100 && r[1] < 40 && r[2] < 40) << r[0] << "," << r[1] << "," << r[2];
     // Where each would be if the view were mirrored there is only the clear colour.
     ExpectClose(At(img, glm::vec3(kW - green.x, green.y, 0)), clear, 2, "mirror of green");
+}
+
+TEST_F(GlRenderTest, RenderersSharingMeshAndMaterialKeepTheirOwnPlaceAndTint) {
+    auto shared = std::make_shared<rt::Material>();
+    shared->shader = "unlit";
+    const glm::vec3 spots[] = {{-2, 1, 0}, {0, -1, 0}, {2, 1, 0}};
+    const rt::Color tints[] = {{0, 0, 1, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        auto* r = Add("Box", "box(size=0.5)", spots[i], rt::Color::White());
+        r->sharedMaterial = shared;
+        r->color = tints[i];
+    }
+    const rt::Image img = Draw();
+    for (int i = 0; i < 3; ++i) {
+        const rt::Color t = tints[i];
+        ExpectClose(At(img, camera->WorldToScreenPoint(spots[i])),
+                    {static_cast<int>(t.r * 255), static_cast<int>(t.g * 255), static_cast<int>(t.b * 255)}, 2, "instance");
+    }
+    ExpectClose(At(img, kW / 2, kH / 2), clear, 2, "between them");
 }
 
 TEST_F(GlRenderTest, FogHiddenRenderersAndFarClip) {
@@ -215,6 +254,46 @@ TEST_F(GlRenderTest, InterfaceFromTheLowerLeftAndOverlayInFront) {
     ExpectClose(At(img, 20, 20), {128, 128, 0}, 3, "yellow quad under the half fade");
     ExpectClose(At(img, 20, kH - 20), {13, 26, 102}, 3, "top left: clear colour under the fade");
     ExpectClose(At(img, kW - 5, 5), clear, 2, "right half: no fade");
+}
+
+TEST_F(GlRenderTest, GpuCopiesFollowTheirAssetsAcrossContexts) {
+    auto mesh = rt::Primitives::Box();
+    auto tex = rt::TextureGen::Solid({0, 1, 0, 1});
+    rt::MeshRenderer* r = Add("Box", "", {0, 0, 0}, rt::Color::White());
+    r->SetMesh(mesh);
+    r->material().shader = "unlit";
+    r->material().mainTexture = tex;
+    ExpectClose(At(Draw(), kW / 2, kH / 2), {0, 255, 0}, 2, "first context");
+    EXPECT_EQ(gl->gpuMeshCount(), 1);
+    EXPECT_EQ(gl->gpuTextureCount(), 1);
+    // Pixels changed in place reach the GPU.
+    tex->rgba = rt::TextureGen::Solid({1, 0, 1, 1})->rgba;
+    tex->MarkChanged();
+    ExpectClose(At(Draw(), kW / 2, kH / 2), {255, 0, 255}, 2, "changed texture");
+
+    // A new context: the assets' old GPU ids mean nothing there and must not be used.
+    engine.GetSystem<rt::RenderSystem>().SetBackend(nullptr);
+    window.reset();
+    rt::WindowOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.hidden = true;
+    std::string error;
+    window = rt::Window::Open(o, error);
+    ASSERT_TRUE(window) << error;
+    auto backend = rt::GlBackend::Create(window->contextAlive(), error);
+    ASSERT_TRUE(backend) << error;
+    gl = backend.get();
+    engine.GetSystem<rt::RenderSystem>().SetBackend(std::move(backend));
+    ExpectClose(At(Draw(), kW / 2, kH / 2), {255, 0, 255}, 2, "second context");
+
+    // Once the assets are gone their GPU copies are freed within a few seconds.
+    rt::Destroy(&r->gameObject());
+    mesh.reset();
+    tex.reset();
+    engine.StepFrames(130);
+    EXPECT_EQ(gl->gpuMeshCount(), 0);
+    EXPECT_EQ(gl->gpuTextureCount(), 0);
 }
 
 TEST_F(GlRenderTest, ScreenshotIsAPngOfTheFrame) {

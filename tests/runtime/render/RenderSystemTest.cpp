@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,18 @@ TEST_F(RenderSystemTest, SortsOpaqueFrontToBackAndTransparentBackToFront) {
                                           Box("glass mid", {0.5f, 0, 3}, glass)};
     const rt::RenderFrame& f = Frame();
     EXPECT_EQ(Names(f.opaque, all), (std::vector<std::string>{"near", "mid", "far"}));
+    // Items that can share one instanced draw are neighbours, front to back among themselves.
+    auto red = std::make_shared<rt::Material>();
+    all.push_back(Box("red far", {-1, 0, 15}, red));
+    all.push_back(Box("red near", {-1, 0, 0}, red));
+    all.push_back(Box("ball", {-1, 0, 1}, red));
+    all.back()->SetMesh("sphere");
+    const std::vector<std::string> order = Names(Frame().opaque, all);
+    ASSERT_EQ(order.size(), 6u);
+    auto pos = [&](const char* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    EXPECT_EQ(pos("red far") - pos("red near"), 1);
+    EXPECT_EQ(pos("far") - pos("mid"), 1);
+    EXPECT_EQ(pos("mid") - pos("near"), 1);
     EXPECT_EQ(Names(f.transparent, all), (std::vector<std::string>{"glass far", "glass mid", "glass near"}));
 }
 
@@ -172,7 +185,11 @@ TEST_F(RenderSystemTest, ColoursMaterialsAndSceneSettings) {
     tinted->color = {1.f, 0.5f, 0.5f, 1.f};
     rt::MeshRenderer* own = Box("own", {0, 0, 1});
     own->materialName = "Stone";
-    own->material().color = {0, 1, 0, 1};  // this renderer only
+    own->material().color.g = 1.f;  // a copy of Stone for this renderer only
+    rt::MeshRenderer* swapped = Box("swapped", {0, 0, 4});
+    swapped->material().color = {1, 0, 0, 1};
+    swapped->sharedMaterial = stone;  // drops the copy: the next one is made from Stone
+    swapped->material().color.r = 0.25f;
     rt::LogCapture log;
     rt::MeshRenderer* missing = Box("missing material", {0, 0, 2});
     missing->materialName = "Nope";
@@ -187,11 +204,19 @@ TEST_F(RenderSystemTest, ColoursMaterialsAndSceneSettings) {
     sun->AddComponent<rt::Light>()->intensity = 0.5f;
 
     const rt::RenderFrame& f = Frame();
-    ASSERT_EQ(f.opaque.size(), 3u);
-    EXPECT_EQ(f.opaque[0].color, glm::vec4(0.5f, 0.25f, 0.5f, 1.f));
-    EXPECT_EQ(f.opaque[1].color, glm::vec4(0.f, 1.f, 0.f, 1.f));
+    ASSERT_EQ(f.opaque.size(), 4u);
+    auto at = [&](float z) {
+        for (const rt::DrawItem& i : f.opaque)
+            if (i.model[3].z == z) return i;
+        ADD_FAILURE() << "nothing drawn at z " << z;
+        return rt::DrawItem{};
+    };
+    EXPECT_EQ(at(0).color, glm::vec4(0.5f, 0.25f, 0.5f, 1.f));
+    EXPECT_EQ(at(0).material, stone.get());
+    EXPECT_EQ(at(1).color, glm::vec4(0.5f, 1.f, 1.f, 1.f));
+    EXPECT_EQ(at(4).color, glm::vec4(0.25f, 0.5f, 1.f, 1.f));
     EXPECT_EQ(stone->color, rt::Color(0.5f, 0.5f, 1.f, 1.f));  // the shared asset is untouched
-    EXPECT_EQ(f.opaque[2].material, rt::Assets::DefaultMaterial().get());
+    EXPECT_EQ(at(2).material, rt::Assets::DefaultMaterial().get());
     EXPECT_TRUE(log.Contains("Nope"));
     EXPECT_TRUE(log.Contains("pyramid"));
     EXPECT_EQ(f.clearColor, glm::vec4(0.1f, 0.2f, 0.3f, 1.f));

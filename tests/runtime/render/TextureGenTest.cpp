@@ -1,6 +1,6 @@
 // Generated textures: sizes, the pixels each pattern must have, determinism, and parametric names.
 #include "runtime/log/Log.h"
-#include "runtime/render/AssetSpec.h"
+#include "runtime/render/AssetRecipe.h"
 #include "runtime/render/Assets.h"
 #include "runtime/render/TextureGen.h"
 
@@ -99,7 +99,7 @@ TEST(TextureGen, NoiseIsDeterministicInRangeAndVaried) {
 
 TEST(TextureGen, ParametricNames) {
     std::string error;
-    const rt::TexturePtr t = rt::TextureGen::FromSpec("checker(a=#f00, b=#0000ffff, cells=2, size=4)", error);
+    const rt::TexturePtr t = rt::TextureGen::FromRecipe("checker(a=#f00, b=#0000ffff, cells=2, size=4)", error);
     ASSERT_TRUE(t) << error;
     EXPECT_EQ(t->width, 4);
     EXPECT_EQ(Px(*t, 0, 0), kRedPx);
@@ -107,12 +107,12 @@ TEST(TextureGen, ParametricNames) {
     EXPECT_EQ(t->name, "checker(a=#f00, b=#0000ffff, cells=2, size=4)");
 
     // A hostile size is clamped, not allocated.
-    const rt::TexturePtr big = rt::TextureGen::FromSpec("solid(size=100000000)", error);
+    const rt::TexturePtr big = rt::TextureGen::FromRecipe("solid(size=100000000)", error);
     ASSERT_TRUE(big);
     EXPECT_EQ(big->width, rt::TextureGen::kMaxSize);
 
     struct Bad {
-        const char* spec;
+        const char* recipe;
         const char* says;
     };
     for (const Bad& bad : {Bad{"marble", "unknown texture kind"}, Bad{"solid(colour=#fff)", "no parameter 'colour'"},
@@ -120,8 +120,8 @@ TEST(TextureGen, ParametricNames) {
                            Bad{"checker(cells=two)", "not a number"}, Bad{"checker(cells=2", "missing ')'"},
                            Bad{"noise(seed)", "expected key=value"}}) {
         error.clear();
-        EXPECT_FALSE(rt::TextureGen::FromSpec(bad.spec, error)) << bad.spec;
-        EXPECT_NE(error.find(bad.says), std::string::npos) << bad.spec << ": " << error;
+        EXPECT_FALSE(rt::TextureGen::FromRecipe(bad.recipe, error)) << bad.recipe;
+        EXPECT_NE(error.find(bad.says), std::string::npos) << bad.recipe << ": " << error;
     }
 
     rt::Assets::Clear();
@@ -133,7 +133,7 @@ TEST(TextureGen, ParametricNames) {
     rt::Assets::Clear();
 }
 
-TEST(AssetSpec, ColoursInEveryForm) {
+TEST(AssetRecipe, ColoursInEveryForm) {
     struct Case {
         const char* text;
         std::optional<rt::Color> want;
@@ -141,7 +141,7 @@ TEST(AssetSpec, ColoursInEveryForm) {
     for (const Case& c : {Case{"#fff", rt::Color(1, 1, 1, 1)}, Case{"#0000", rt::Color(0, 0, 0, 0)},
                           Case{"#ff000080", rt::Color(1, 0, 0, 128.f / 255.f)}, Case{"#00ff00", rt::Color(0, 1, 0, 1)},
                           Case{"ff0000", std::nullopt}, Case{"#12345", std::nullopt}, Case{"#", std::nullopt}}) {
-        EXPECT_EQ(rt::AssetSpec::ParseColor(c.text), c.want) << c.text;
+        EXPECT_EQ(rt::AssetRecipe::ParseColor(c.text), c.want) << c.text;
     }
 }
 

@@ -14,10 +14,10 @@
 
 namespace rt {
 
-class AssetSpec {
+class AssetRecipe {
 public:
     // nullopt with `error` set when the text does not follow the form.
-    static std::optional<AssetSpec> Parse(std::string_view text, std::string& error);
+    static std::optional<AssetRecipe> Parse(std::string_view text, std::string& error);
 
     const std::string& kind() const { return kind_; }
     bool Has(std::string_view key) const;

@@ -1,5 +1,5 @@
 // Parsing of parametric asset names.
-#include "runtime/render/AssetSpec.h"
+#include "runtime/render/AssetRecipe.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,6 +21,14 @@ bool IsWord(std::string_view s) {
     });
 }
 
+// Built by appending: g++ 12 warns falsely (-Wrestrict) about "'" + std::string(...) at -O2.
+std::string Quoted(std::string_view s) {
+    std::string q = "'";
+    q += s;
+    q += '\'';
+    return q;
+}
+
 std::optional<float> ParseNumber(std::string_view s) {
     float v = 0.f;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -37,7 +45,7 @@ int Hex(char c) {
 
 }  // namespace
 
-std::optional<Color> AssetSpec::ParseColor(std::string_view s) {
+std::optional<Color> AssetRecipe::ParseColor(std::string_view s) {
     if (s.size() < 2 || s[0] != '#') return std::nullopt;
     s.remove_prefix(1);
     for (char c : s)
@@ -51,30 +59,30 @@ std::optional<Color> AssetSpec::ParseColor(std::string_view s) {
     return std::nullopt;
 }
 
-std::optional<AssetSpec> AssetSpec::Parse(std::string_view text, std::string& error) {
+std::optional<AssetRecipe> AssetRecipe::Parse(std::string_view text, std::string& error) {
     const std::string_view all = Trim(text);
-    AssetSpec spec;
+    AssetRecipe recipe;
     const size_t open = all.find('(');
     if (open == std::string_view::npos) {
         if (!IsWord(all)) {
-            error = "'" + std::string(text) + "' is not an asset name";
+            error = Quoted(text) + " is not an asset name";
             return std::nullopt;
         }
-        spec.kind_ = std::string(all);
-        return spec;
+        recipe.kind_ = std::string(all);
+        return recipe;
     }
     if (all.back() != ')') {
-        error = "'" + std::string(text) + "': missing ')'";
+        error = Quoted(text) + ": missing ')'";
         return std::nullopt;
     }
     const std::string_view kind = Trim(all.substr(0, open));
     if (!IsWord(kind)) {
-        error = "'" + std::string(text) + "' does not start with a name";
+        error = Quoted(text) + " does not start with a name";
         return std::nullopt;
     }
-    spec.kind_ = std::string(kind);
+    recipe.kind_ = std::string(kind);
     std::string_view body = all.substr(open + 1, all.size() - open - 2);
-    if (Trim(body).empty()) return spec;
+    if (Trim(body).empty()) return recipe;
     while (true) {
         const size_t comma = body.find(',');
         const std::string_view item = Trim(body.substr(0, comma));
@@ -82,33 +90,33 @@ std::optional<AssetSpec> AssetSpec::Parse(std::string_view text, std::string& er
         const std::string_view key = eq == std::string_view::npos ? std::string_view() : Trim(item.substr(0, eq));
         const std::string_view value = eq == std::string_view::npos ? std::string_view() : Trim(item.substr(eq + 1));
         if (!IsWord(key) || value.empty() || value.find_first_of("()=") != std::string_view::npos) {
-            error = "'" + std::string(text) + "': expected key=value, found '" + std::string(item) + "'";
+            error = Quoted(text) + ": expected key=value, found " + Quoted(item);
             return std::nullopt;
         }
-        if (spec.Find(key)) {
-            error = "'" + std::string(text) + "': '" + std::string(key) + "' given twice";
+        if (recipe.Find(key)) {
+            error = Quoted(text) + ": " + Quoted(key) + " given twice";
             return std::nullopt;
         }
-        spec.args_.emplace_back(std::string(key), std::string(value));
+        recipe.args_.emplace_back(std::string(key), std::string(value));
         if (comma == std::string_view::npos) break;
         body.remove_prefix(comma + 1);
     }
-    return spec;
+    return recipe;
 }
 
-const std::string* AssetSpec::Find(std::string_view key) const {
+const std::string* AssetRecipe::Find(std::string_view key) const {
     for (const auto& [k, v] : args_)
         if (k == key) return &v;
     return nullptr;
 }
 
-void AssetSpec::Fail(std::string message) const {
+void AssetRecipe::Fail(std::string message) const {
     if (error_.empty()) error_ = std::move(message);
 }
 
-bool AssetSpec::Has(std::string_view key) const { return Find(key) != nullptr; }
+bool AssetRecipe::Has(std::string_view key) const { return Find(key) != nullptr; }
 
-float AssetSpec::Number(std::string_view key, float fallback) const {
+float AssetRecipe::Number(std::string_view key, float fallback) const {
     const std::string* v = Find(key);
     if (!v) return fallback;
     if (auto n = ParseNumber(*v)) return *n;
@@ -116,12 +124,12 @@ float AssetSpec::Number(std::string_view key, float fallback) const {
     return fallback;
 }
 
-int AssetSpec::Int(std::string_view key, int fallback, int lo, int hi) const {
+int AssetRecipe::Int(std::string_view key, int fallback, int lo, int hi) const {
     const float v = Number(key, static_cast<float>(fallback));
     return static_cast<int>(std::lround(std::clamp(v, static_cast<float>(lo), static_cast<float>(hi))));
 }
 
-Color AssetSpec::ColorOf(std::string_view key, Color fallback) const {
+Color AssetRecipe::ColorOf(std::string_view key, Color fallback) const {
     const std::string* v = Find(key);
     if (!v) return fallback;
     if (auto c = ParseColor(*v)) return *c;
@@ -129,7 +137,7 @@ Color AssetSpec::ColorOf(std::string_view key, Color fallback) const {
     return fallback;
 }
 
-bool AssetSpec::Flag(std::string_view key, bool fallback) const {
+bool AssetRecipe::Flag(std::string_view key, bool fallback) const {
     const std::string* v = Find(key);
     if (!v) return fallback;
     if (*v == "1" || *v == "true" || *v == "yes") return true;
@@ -138,7 +146,7 @@ bool AssetSpec::Flag(std::string_view key, bool fallback) const {
     return fallback;
 }
 
-void AssetSpec::AllowOnly(std::initializer_list<std::string_view> allowed) const {
+void AssetRecipe::AllowOnly(std::initializer_list<std::string_view> allowed) const {
     for (const auto& [k, v] : args_)
         if (std::find(allowed.begin(), allowed.end(), k) == allowed.end()) Fail(kind_ + " has no parameter '" + k + "'");
 }
