@@ -1,6 +1,7 @@
 // Game set-up and the headless runner.
 #include "Game.h"
 
+#include "climb/Autopilot.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/data/SceneLoader.h"
 #include "runtime/log/Log.h"
@@ -35,6 +36,11 @@ bool SetUpGame(rt::Engine& engine, const Options& options) {
     g_prefs = std::make_unique<rt::PrefStore>(rt::Prefs::DefaultPath(dataDir));
     rt::Prefs::Install(g_prefs.get());
     engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
+    if (options.autoplay) {
+        rt::GameObject* pilot = rt::GameObject::Create("Autopilot");
+        pilot->AddComponent<Autopilot>();
+        rt::DontDestroyOnLoad(pilot);
+    }
     // Sound: a file when asked for, else the device in a window and none headless. Made now so
     // that a recording covers the whole run.
     rt::AudioSystem::SelectOutput(!options.audioOut.empty() ? rt::AudioOutputMode::Loopback

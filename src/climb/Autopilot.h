@@ -1,0 +1,36 @@
+// Plays the climb like a player would, only through the input state: the mouse's x on desktop, the
+// tilt under the phone controls. It aims at the next platform above and reports the run's figures.
+// The test kit of every level, and the game's --autoplay. It lives across scene loads and starts
+// its figures afresh in each scene.
+#pragma once
+
+#include "runtime/scene/Component.h"
+
+#include <string>
+
+class Autopilot : public rt::Component {
+public:
+    // How far ahead (in frames) the steering plans to be over its target.
+    float planFrames = 24.f;
+
+    void Update() override;
+    void OnApplicationQuit() override { Report(); }
+    void OnDestroy() override { Report(); }
+
+    // The run's figures into the summary line: best height, climbed height, outcome.
+    void Report() const;
+    float climbed() const { return bestHeight_ - startHeight_; }
+
+private:
+    rt::GameObject* ChooseTarget(const rt::GameObject& avatar, float vy, float gravity);
+    void Steer(float input);
+
+    std::string scene_;
+    rt::Ref<rt::GameObject> target_;
+    float jumpBase_ = 0.f;
+    float lastVy_ = 0.f;
+    float startHeight_ = 0.f;
+    float bestHeight_ = 0.f;
+    bool started_ = false;
+    bool died_ = false;
+};
