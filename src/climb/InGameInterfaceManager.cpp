@@ -2,21 +2,67 @@
 #include "climb/InGameInterfaceManager.h"
 
 #include "climb/CoinTracker.h"
+#include "climb/PlayerEntity.h"
+#include "climb/PlayerHeightReader.h"
+#include "core/Audio2DManager.h"
+#include "core/ConstStrings.h"
 #include "core/NewAudioManager.h"
+#include "economy/Bank.h"
 #include "runtime/anim/Animation.h"
 #include "runtime/log/Log.h"
+#include "runtime/prefs/Prefs.h"
+#include "runtime/scene/Engine.h"
 #include "runtime/scene/TypeRegistry.h"
+#include "runtime/ui/Text.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 const bool registered = rt::RegisterComponent<InGameInterfaceManager>("InGameInterfaceManager")
+                            .Field("coinDisplay", &InGameInterfaceManager::coinDisplay)
+                            .Field("heighDisplay", &InGameInterfaceManager::heighDisplay)
+                            .Field("inGameCoinsDisplay", &InGameInterfaceManager::inGameCoinsDisplay)
+                            .Field("potionPrice", &InGameInterfaceManager::potionPrice)
+                            .Field("startPrice", &InGameInterfaceManager::startPrice)
                             .Field("lives", &InGameInterfaceManager::lives)
+                            .Method("AddCoinsToWallet", &InGameInterfaceManager::AddCoinsToWallet)
                             .Done();
-}
+
+constexpr int kFirstPrice = 5;
+constexpr int kMaxPrice = 100000;
+}  // namespace
 
 void InGameInterfaceManager::Awake() {
     if (!mInstance) mInstance = this;
+}
+
+void InGameInterfaceManager::Start() {
+    if (rt::GameObject* player = rt::GameObject::FindWithTag("Player")) playerEntity = player->GetComponent<PlayerEntity>();
+    if (playerEntity) {
+        for (int k = 3; k >= 1 && k > playerEntity->life; --k)
+            if (static_cast<size_t>(k) <= lives.size() && lives[static_cast<size_t>(k - 1)])
+                lives[static_cast<size_t>(k - 1)]->SetActive(false);
+    } else {
+        rt::Log::Error("InGameInterfaceManager on '" + gameObject().name + "': no avatar tagged \"Player\"");
+    }
+    firstPosition = PlayerHeightReader::PlayerMaxHeight();
+    ResetPotionPrice();
+    ShowWallet();
+    if (potionPrice) potionPrice->SetText(text_.Default(static_cast<float>(GetPotionPrice())));
+    CoinTracker::NumCoins = 0.f;
+}
+
+void InGameInterfaceManager::Update() {
+    height = PlayerHeightReader::PlayerMaxHeight() - firstPosition;
+    if (inGameCoinsDisplay) inGameCoinsDisplay->SetText(text_.Default(CoinTracker::NumCoins));
+    if (heighDisplay) heighDisplay->SetText(text_.OneDecimal(height));
+    ShowWallet();
+    AchievementsCheck();
+}
+
+void InGameInterfaceManager::ShowWallet() {
+    if (coinDisplay) coinDisplay->SetText(text_.Default(Bank::Instance().GetWalletMoney()));
 }
 
 void InGameInterfaceManager::GetCoin(float quantity) {
@@ -52,4 +98,73 @@ rt::Co InGameInterfaceManager::RemovingLife(int lifeID) {
         co_await next;
     }
     if (icon) icon->SetActive(false);
+}
+
+int InGameInterfaceManager::GetPotionPrice() {
+    if (!rt::Prefs::HasKey(ConstStrings::AscendPotionPrice)) {
+        rt::Prefs::SetInt(ConstStrings::AscendPotionPrice, startPrice);
+        return startPrice;
+    }
+    const int price = rt::Prefs::GetInt(ConstStrings::AscendPotionPrice, startPrice);
+    // A price below 1 is damaged data; paying it would hand out coins.
+    if (price < 1) {
+        if (!reportedPrice_)
+            rt::Log::Error("Stored " + std::string(ConstStrings::AscendPotionPrice) + " " + std::to_string(price) +
+                           " is not a price; using " + std::to_string(startPrice));
+        reportedPrice_ = true;
+        return startPrice;
+    }
+    return price;
+}
+
+void InGameInterfaceManager::UpdatePotionPrice() {
+    if (!rt::Prefs::HasKey(ConstStrings::AscendPotionPrice)) return;
+    const int p = GetPotionPrice();
+    int next = 0;
+    if (p == 5) next = 125;
+    else if (p == 125) next = 3125;
+    else next = static_cast<long long>(p) * 2 <= kMaxPrice ? p * 2 : kMaxPrice;
+    if (potionPrice) potionPrice->SetText(text_.Default(static_cast<float>(next)));
+    rt::Prefs::SetInt(ConstStrings::AscendPotionPrice, next);
+}
+
+void InGameInterfaceManager::ResetPotionPrice() {
+    if (!rt::Prefs::HasKey(ConstStrings::AscendPotionPrice) || !potionPrice) return;
+    potionPrice->SetText("5");
+    rt::Prefs::SetInt(ConstStrings::AscendPotionPrice, kFirstPrice);
+}
+
+bool InGameInterfaceManager::BuyPotion() {
+    const int price = GetPotionPrice();
+    Bank& bank = Bank::Instance();
+    if (CoinTracker::NumCoins + bank.GetWalletMoney() < static_cast<float>(price)) {
+        Audio2DManager::PlayInvalidSound();
+        return false;
+    }
+    CoinTracker::NumCoins -= static_cast<float>(price);
+    if (CoinTracker::NumCoins < 0.f) {
+        bank.SpendMoneyFromWallet(-CoinTracker::NumCoins);
+        CoinTracker::NumCoins = 0.f;
+    }
+    UpdatePotionPrice();
+    return true;
+}
+
+void InGameInterfaceManager::AddCoinsToWallet() {
+    if (inGameCoinsDisplay) {
+        inGameCoinsDisplay->SetText("0");
+        inGameCoinsDisplay.reset();
+    }
+    Bank& bank = Bank::Instance();
+    bank.SetWalletMoney(bank.GetWalletMoney() + CoinTracker::NumCoins);
+    bank.SetInGameCollectedMoney(bank.GetInGameCollectedMoney() + CoinTracker::NumCoins);
+}
+
+void InGameInterfaceManager::AchievementsCheck() {
+    const std::string& scene = rt::Engine::Get().activeSceneName();
+    if (scene != "Endless" && scene != "Endless_Harder") return;
+    const float h = PlayerHeightReader::PlayerMaxHeight() - firstPosition;
+    if (h >= 300.f) achievementThreeHundredFeet.ActivateAchievement();
+    if (h >= 800.f) achievementEightHundredFeet.ActivateAchievement();
+    if (h >= 9000.f) achievementNineThousandFeet.ActivateAchievement();
 }

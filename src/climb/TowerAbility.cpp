@@ -1,0 +1,23 @@
+// Reaching the abilities on the tower's object.
+#include "climb/TowerAbility.h"
+
+#include "climb/ControllerManager.h"
+#include "core/Mediator.h"
+
+namespace {
+template <class F>
+void ForEachAbility(F f) {
+    const Mediator* m = Mediator::Instance();
+    if (!m || !m->Tower) return;
+    for (const auto& c : m->Tower->gameObject().components())
+        if (auto* a = dynamic_cast<TowerAbility*>(c.get()); a && !c->engineState().pendingDestroy) f(*a);
+}
+}  // namespace
+
+void TowerAbility::SetAllDeactivated(bool deactivated) {
+    ForEachAbility([deactivated](TowerAbility& a) { a.SetDeactivated(deactivated); });
+}
+
+void TowerAbility::TurnOffAllGUI() {
+    ForEachAbility([](TowerAbility& a) { a.TurnOffGUI(); });
+}

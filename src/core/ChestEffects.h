@@ -1,0 +1,13 @@
+// Plays the treasure sound (if set) at its object before its first frame.
+#pragma once
+
+#include "runtime/scene/Component.h"
+
+#include <string>
+
+class ChestEffects : public rt::Component {
+public:
+    std::string TreasureSound;  // effect name, optional
+
+    void Start() override;
+};

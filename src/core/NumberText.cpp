@@ -1,0 +1,22 @@
+// Default and one-decimal number texts.
+#include "core/NumberText.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+std::string_view NumberText::Default(float value) {
+    if (value == 0.f) value = 0.f;  // no "-0"
+    // Whole numbers print in full rather than in exponent form; a float is whole beyond 2^24 anyway.
+    const bool whole = std::isfinite(value) && std::trunc(value) == value && std::abs(value) < 1e15f;
+    const auto r = whole ? fmt::format_to_n(buffer_, sizeof buffer_, "{:.0f}", value)
+                         : fmt::format_to_n(buffer_, sizeof buffer_, "{}", value);
+    return {buffer_, std::min(r.size, sizeof buffer_)};
+}
+
+std::string_view NumberText::OneDecimal(float value) {
+    auto r = fmt::format_to_n(buffer_, sizeof buffer_, "{:.1f}", value);
+    std::string_view s(buffer_, std::min(r.size, sizeof buffer_));
+    if (s == "-0.0") s.remove_prefix(1);
+    return s;
+}
