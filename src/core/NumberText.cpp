@@ -15,7 +15,9 @@ std::string_view NumberText::Default(float value) {
 }
 
 std::string_view NumberText::OneDecimal(float value) {
-    auto r = fmt::format_to_n(buffer_, sizeof buffer_, "{:.1f}", value);
+    // Halves round away from zero (12.25 shows as 12.3), as the format "0.0" does.
+    const double rounded = std::round(static_cast<double>(value) * 10.0) / 10.0;
+    auto r = fmt::format_to_n(buffer_, sizeof buffer_, "{:.1f}", rounded);
     std::string_view s(buffer_, std::min(r.size, sizeof buffer_));
     if (s == "-0.0") s.remove_prefix(1);
     return s;

@@ -9,7 +9,7 @@ public:
     // The default decimal text: a whole number without a decimal point ("12"), a fraction with the
     // digits it needs ("5.6").
     std::string_view Default(float value);
-    // Fixed with one decimal, the format "0.0" ("3.0", "12.5").
+    // Fixed with one decimal, the format "0.0" ("3.0", "12.5"; halves away from zero).
     std::string_view OneDecimal(float value);
 
 private:
