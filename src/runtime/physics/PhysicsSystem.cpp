@@ -13,12 +13,15 @@
 // within one step is still seen.
 #include "runtime/physics/PhysicsSystem.h"
 
+#include "runtime/anim/AnimationSystem.h"
 #include "runtime/log/Log.h"
+#include "runtime/particles/ParticleSimulation.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/Physics.h"
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/time/Time.h"
+#include "runtime/tween/ShakeSystem.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -673,7 +676,15 @@ struct PhysicsSystem::Impl {
     }
 };
 
-PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {}
+PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
+    // Trigger callbacks run game code while the engine walks its systems; the effects they start
+    // (particles, clips, shakes) must not add a system to that walk, so those exist from now on.
+    if (Engine* e = Engine::TryGet()) {
+        e->GetSystem<AnimationSystem>();
+        e->GetSystem<ParticleSimulation>();
+        e->GetSystem<ShakeSystem>();
+    }
+}
 PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::AddCollider(Collider& collider) {
