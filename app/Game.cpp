@@ -1,14 +1,23 @@
 // Game set-up and the headless runner.
 #include "Game.h"
 
+#include "runtime/audio/AudioSystem.h"
+#include "runtime/data/SceneLoader.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/Platform.h"
 #include "runtime/platform/RunReport.h"
+#include "runtime/prefs/Prefs.h"
 #include "runtime/random/Random.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/time/Time.h"
 
 #include <cstdio>
+#include <memory>
+
+namespace {
+// Outlives the engine: components still write saved state while the last scene is torn down.
+std::unique_ptr<rt::PrefStore> g_prefs;
+}  // namespace
 
 bool SetUpGame(rt::Engine& engine, const Options& options) {
     if (!options.platform.empty()) {
@@ -20,6 +29,18 @@ bool SetUpGame(rt::Engine& engine, const Options& options) {
         rt::Platform::Override(*p);
     }
     if (options.seed) rt::Random::Seed(*options.seed);
+    std::optional<std::filesystem::path> dataDir;
+    if (!options.dataDir.empty()) dataDir = options.dataDir;
+    g_prefs = std::make_unique<rt::PrefStore>(rt::Prefs::DefaultPath(dataDir));
+    rt::Prefs::Install(g_prefs.get());
+    engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
+    // Sound: a file when asked for, else the device in a window and none headless. Made now so
+    // that a recording covers the whole run.
+    rt::AudioSystem::SelectOutput(!options.audioOut.empty() ? rt::AudioOutputMode::Loopback
+                                  : options.headless        ? rt::AudioOutputMode::None
+                                                            : rt::AudioOutputMode::Device,
+                                  options.audioOut);
+    engine.GetSystem<rt::AudioSystem>();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all;
-# then compiles the game with clang at -O2, which catches coroutine faults g++ lets through.
+# then builds and runs them again with clang at -O2, which meets coroutine faults g++ lets through
+# (and is the compiler of the phone toolchains).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -12,6 +13,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 (cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600)
-CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DQUENDRAL_TESTS=OFF >/dev/null
-cmake --build build/clang -j "$jobs" --target quendral
+CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/clang -j "$jobs"
+(cd build/clang && ctest --output-on-failure -j "$jobs" --timeout 600)

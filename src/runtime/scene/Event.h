@@ -34,6 +34,17 @@ class Event {
 public:
     std::vector<EventCall> calls;
 
+    Event() = default;
+    // A copy (a clone's event) keeps the authored calls; code listeners may capture the original
+    // and stay with it.
+    Event(const Event& other) : calls(other.calls) {}
+    Event& operator=(const Event& other) {
+        calls = other.calls;
+        return *this;
+    }
+    Event(Event&&) = default;
+    Event& operator=(Event&&) = default;
+
     // Calls every authored call, then every listener. A call whose target is gone, or names a
     // component or method that is not there, logs an error and is skipped.
     void Invoke() const;

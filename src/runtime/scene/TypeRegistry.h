@@ -38,6 +38,7 @@ enum class FieldKind {
     ObjectRef,     // Ref<GameObject>: an object of the scene, or a template to clone
     ComponentRef,  // Ref<T> for a component type T
     Event,
+    Asset,         // std::shared_ptr<A> of an asset type registered with RegisterAsset<A>, set by name
 };
 
 struct FieldType;
@@ -64,6 +65,8 @@ struct FieldType {
     Component* (*getComponent)(const void*) = nullptr;
     void (*setComponent)(void*, Component*) = nullptr;
     bool (*accepts)(const Component*) = nullptr;
+    // Asset: stores a found asset (cpp is the asset type).
+    void (*setAsset)(void*, std::shared_ptr<const void>) = nullptr;
 };
 
 using MethodArg = EventArg;
@@ -85,6 +88,8 @@ struct TypeInfo {
     std::uint8_t callbacks = 0;  // components only: CallbackMask bits the class overrides
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
+    // Asset types only: the asset of that name, or null.
+    std::function<std::shared_ptr<const void>(std::string_view)> findAsset;
 
     // Fields and methods including those of registered base classes.
     std::vector<const FieldInfo*> AllFields() const;
@@ -108,6 +113,8 @@ template <class T> struct IsVector : std::false_type {};
 template <class E> struct IsVector<std::vector<E>> : std::true_type { using Element = E; };
 template <class T> struct IsRef : std::false_type {};
 template <class E> struct IsRef<Ref<E>> : std::true_type { using Target = E; };
+template <class T> struct IsShared : std::false_type {};
+template <class E> struct IsShared<std::shared_ptr<E>> : std::true_type { using Element = E; };
 
 template <class M>
 const FieldType* TypeOf() {
@@ -139,6 +146,13 @@ const FieldType* TypeOf() {
                 *static_cast<M*>(p) = M(c ? dynamic_cast<Target*>(c) : nullptr);
             };
             t.accepts = [](const Component* c) { return dynamic_cast<const Target*>(c) != nullptr; };
+        } else if constexpr (IsShared<M>::value) {
+            using A = typename IsShared<M>::Element;
+            t.kind = FieldKind::Asset;
+            t.cpp = std::type_index(typeid(std::remove_const_t<A>));
+            t.setAsset = [](void* p, std::shared_ptr<const void> a) {
+                *static_cast<M*>(p) = std::const_pointer_cast<A>(std::static_pointer_cast<const A>(a));
+            };
         } else if constexpr (IsVector<M>::value) {
             using E = typename IsVector<M>::Element;
             t.kind = FieldKind::Array;
@@ -244,6 +258,15 @@ TypeBuilder<T> RegisterComponent(std::string name) {
 template <class T>
 TypeBuilder<T> RegisterStruct(std::string name) {
     return TypeBuilder<T>(TypeRegistry::Add(std::move(name), std::type_index(typeid(T))));
+}
+
+// An asset kind that scene data names by text (materials, textures, clips): `find` gives the asset
+// of a name, or null when there is none.
+template <class A>
+bool RegisterAsset(std::string kindName, std::function<std::shared_ptr<const A>(std::string_view)> find) {
+    TypeRegistry::Add(std::move(kindName), std::type_index(typeid(A))).findAsset =
+        [find = std::move(find)](std::string_view name) -> std::shared_ptr<const void> { return find(name); };
+    return true;
 }
 
 template <class E>

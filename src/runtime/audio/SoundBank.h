@@ -1,0 +1,24 @@
+// The game's sound bank: JSON recipes (content/sounds/*.json), synthesised into named clips at
+// load. A recipe file holds one effect ("type": "effect") or one piece of music ("type": "music").
+#pragma once
+
+#include "runtime/audio/AudioClip.h"
+
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+class SoundBank {
+public:
+    // Synthesises every recipe file of `dir` and registers the clips; returns how many. A file
+    // that cannot be read or has a bad value is logged (file and field) and skipped.
+    static int LoadDirectory(const std::string& dir);
+    // The clip of one recipe text; null (and `error` set) when it is malformed.
+    static AudioClipPtr FromJson(std::string_view text, std::string& error);
+    // The content folder's bank, once per process. True only for the call that loaded it.
+    static bool LoadDefault();
+    static std::string DefaultDir();
+};
+
+}  // namespace rt

@@ -1,0 +1,441 @@
+// Effect and music synthesis. Control values (pitch, duty, filter cutoff, envelope) are worked out
+// every few samples and held or interpolated in between, which keeps a whole bank quick to make.
+#include "runtime/audio/Synth.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+namespace rt {
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr int kControlBlock = 16;
+
+struct Rng {
+    std::uint32_t state;
+    explicit Rng(std::uint32_t seed) : state(seed ? seed : 0x9e3779b9u) {}
+    float Next() {  // -1 to 1
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) / 2147483648.f - 1.f;
+    }
+};
+
+// Oscillator shapes at phase 0..1; noise is held between draws by the caller.
+template <class Real>
+inline float Shape(Waveform wave, Real phase, float duty) {
+    switch (wave) {
+        case Waveform::Square: return phase < duty ? 1.f : -1.f;
+        case Waveform::Saw: return static_cast<float>(Real(2) * phase - Real(1));
+        case Waveform::Sine: return static_cast<float>(std::sin(static_cast<Real>(kTwoPi) * phase));
+        case Waveform::Triangle: return static_cast<float>(Real(4) * std::abs(phase - Real(0.5)) - Real(1));
+        case Waveform::Noise: return 0.f;
+    }
+    return 0.f;
+}
+
+float LayerSeconds(const SynthLayer& l) { return l.delay + l.attack + l.sustain + l.decay; }
+
+// The shortest rise: a sound that starts at full level clicks.
+constexpr double kMinAttack = 0.0015;
+
+float LayerEnvelope(const SynthLayer& l, double t) {
+    if (t < 0.0) return 0.f;
+    if (t < kMinAttack && l.attack < kMinAttack) return static_cast<float>(t / kMinAttack);
+    if (t < l.attack) return static_cast<float>(t / l.attack);
+    t -= l.attack;
+    if (t < l.sustain) return static_cast<float>(1.0 + l.punch * (1.0 - t / l.sustain));
+    t -= l.sustain;
+    if (t < l.decay) {
+        const double x = 1.0 - t / l.decay;
+        return static_cast<float>(x * x);
+    }
+    return 0.f;
+}
+
+// A two-pole state-variable low-pass with resonance.
+struct LowPass {
+    float low = 0.f, band = 0.f;
+    float Step(float in, float f, float damping) {
+        low += f * band;
+        const float high = in - low - damping * band;
+        band += f * high;
+        return low;
+    }
+};
+
+float LowPassCoefficient(double cutoff, int rate) {
+    // Beyond a sixth of the rate this filter form turns unstable; it is open by then anyway.
+    const double fc = std::clamp(cutoff, 10.0, rate / 6.0);
+    return static_cast<float>(2.0 * std::sin(std::numbers::pi * fc / rate));
+}
+
+struct HighPass {
+    float y = 0.f, x = 0.f;
+    float Step(float in, float a) {
+        y = a * (y + in - x);
+        x = in;
+        return y;
+    }
+};
+
+float HighPassCoefficient(double cutoff, int rate) {
+    const double rc = 1.0 / (kTwoPi * std::max(cutoff, 1.0));
+    return static_cast<float>(rc / (rc + 1.0 / rate));
+}
+
+void RenderLayer(const SynthLayer& l, int rate, std::uint32_t seed, std::vector<float>& out) {
+    const auto start = static_cast<std::int64_t>(std::llround(l.delay * rate));
+    const auto count = static_cast<std::int64_t>(std::ceil((l.attack + l.sustain + l.decay) * rate));
+    const auto end = std::min<std::int64_t>(start + count, static_cast<std::int64_t>(out.size()));
+    if (start >= end) return;
+    Rng rng(seed);
+    double phase = 0.0;
+    float noise = rng.Next();
+    LowPass lp;
+    HighPass hp;
+    const float damping = 1.f - std::clamp(l.resonance, 0.f, 0.9f);
+    const float hpA = l.highpass > 0.f ? HighPassCoefficient(l.highpass, rate) : 0.f;
+    for (std::int64_t blockStart = start; blockStart < end; blockStart += kControlBlock) {
+        const double t = static_cast<double>(blockStart - start) / rate;
+        const double tr = l.repeat > 0.f ? std::fmod(t, static_cast<double>(l.repeat)) : t;
+        double freq = l.frequency * std::exp2(l.slide * tr + 0.5 * l.slideAccel * tr * tr);
+        if (l.arpeggioTime > 0.f && tr >= l.arpeggioTime) freq *= l.arpeggioRatio;
+        if (l.vibratoDepth != 0.f)
+            freq *= std::exp2(l.vibratoDepth / 12.0 * std::sin(kTwoPi * l.vibratoRate * t));
+        freq = std::clamp(freq, static_cast<double>(l.minFrequency), static_cast<double>(l.maxFrequency));
+        const double step = freq / rate;
+        const float duty = std::clamp(static_cast<float>(l.duty + l.dutySweep * t), 0.05f, 0.95f);
+        const float lpF = l.lowpass > 0.f ? LowPassCoefficient(l.lowpass * std::exp2(l.lowpassSweep * t), rate) : 0.f;
+        const float tremolo =
+            l.tremoloDepth > 0.f
+                ? 1.f - l.tremoloDepth * 0.5f * (1.f + static_cast<float>(std::sin(kTwoPi * l.tremoloRate * t)))
+                : 1.f;
+        const std::int64_t blockEnd = std::min(blockStart + kControlBlock, end);
+        const float env0 = LayerEnvelope(l, t);
+        const float env1 = LayerEnvelope(l, static_cast<double>(blockEnd - start) / rate);
+        const float n = static_cast<float>(blockEnd - blockStart);
+        for (std::int64_t i = blockStart; i < blockEnd; ++i) {
+            phase += step;
+            if (phase >= 1.0) {
+                phase -= std::floor(phase);
+                if (l.wave == Waveform::Noise) noise = rng.Next();
+            }
+            float s = l.wave == Waveform::Noise ? noise : Shape(l.wave, phase, duty);
+            if (lpF > 0.f) s = lp.Step(s, lpF, damping);
+            if (hpA > 0.f) s = hp.Step(s, hpA);
+            const float env = env0 + (env1 - env0) * static_cast<float>(i - blockStart) / n;
+            out[static_cast<size_t>(i)] += s * env * tremolo * l.gain;
+        }
+    }
+}
+
+void Normalise(std::vector<float>& s, float peak) {
+    float maxAbs = 0.f;
+    for (float v : s) maxAbs = std::max(maxAbs, std::abs(v));
+    if (maxAbs <= 1e-9f) return;
+    const float k = std::clamp(peak, 0.f, 1.f) / maxAbs;
+    for (float& v : s) v *= k;
+}
+
+// A feedback delay. For a loop the line runs over the buffer twice so that echoes of the end
+// sound at the start, as they will when the loop comes round.
+void Echo(std::vector<float>& s, int rate, float delaySeconds, float feedback, bool loop) {
+    const auto d = static_cast<size_t>(std::llround(delaySeconds * rate));
+    if (d == 0 || d >= s.size() || feedback <= 0.f) return;
+    const float fb = std::min(feedback, 0.9f);
+    if (!loop) {
+        for (size_t i = d; i < s.size(); ++i) s[i] += s[i - d] * fb;
+        return;
+    }
+    std::vector<float> line(d, 0.f);
+    const std::vector<float> dry = s;
+    size_t w = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < s.size(); ++i) {
+            const float wet = dry[i] + line[w] * fb;
+            line[w] = wet;
+            if (++w == d) w = 0;
+            if (pass == 1) s[i] = wet;
+        }
+}
+
+std::vector<std::string> Tokens(std::string_view text) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == '|')) ++i;
+        const size_t b = i;
+        while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i])) && text[i] != '|') ++i;
+        if (i > b) out.emplace_back(text.substr(b, i - b));
+    }
+    return out;
+}
+
+const std::string* PatternFor(const MusicTrack& track, const std::string& section) {
+    auto it = track.patterns.find(section);
+    if (it == track.patterns.end()) it = track.patterns.find("*");
+    return it == track.patterns.end() ? nullptr : &it->second;
+}
+
+float NoteEnvelope(const Instrument& ins, double t, double gate) {
+    auto adsr = [&](double x) {
+        if (x < ins.attack) return x / ins.attack;
+        x -= ins.attack;
+        if (x < ins.decay) return 1.0 - (1.0 - ins.sustainLevel) * x / ins.decay;
+        return static_cast<double>(ins.sustainLevel);
+    };
+    if (t < gate) return static_cast<float>(adsr(t));
+    const double r = t - gate;
+    if (r >= ins.release) return 0.f;
+    const double x = 1.0 - r / ins.release;
+    return static_cast<float>(adsr(gate) * x * x);
+}
+
+// One block of a note's oscillators, with the shape fixed at compile time so that the inner loop
+// has no branch on it.
+template <Waveform W>
+void NoteBlock(float& phaseA, float& phaseB, float stepA, float stepB, bool twoOsc, float duty, float lpF, LowPass& lp,
+               float env, float dEnv, float volume, std::int64_t n, std::int64_t at, std::int64_t total,
+               bool wrap, float* mix) {
+    for (std::int64_t i = 0; i < n; ++i) {
+        phaseA += stepA;
+        if (phaseA >= 1.f) phaseA -= 1.f;
+        float s = Shape(W, phaseA, duty);
+        if (twoOsc) {
+            phaseB += stepB;
+            if (phaseB >= 1.f) phaseB -= 1.f;
+            s = 0.5f * (s + Shape(W, phaseB, duty));
+        }
+        if (lpF > 0.f) s = lp.Step(s, lpF, 1.f);
+        std::int64_t p = at + i;
+        if (p >= total) {
+            if (!wrap) return;
+            p %= total;
+        }
+        mix[p] += s * env * volume;
+        env += dEnv;
+    }
+}
+
+// Adds one note into the mix, wrapping past the end when the music loops.
+void RenderNote(const Instrument& ins, double freq, std::int64_t start, double gate, float volume, int rate,
+                bool wrap, std::vector<float>& mix) {
+    const auto total = static_cast<std::int64_t>(mix.size());
+    const auto count = static_cast<std::int64_t>(std::ceil((gate + ins.release) * rate));
+    const double detune = ins.detune != 0.f ? std::exp2(ins.detune / 1200.0) : 0.0;
+    const float lpF = ins.lowpass > 0.f ? LowPassCoefficient(ins.lowpass, rate) : 0.f;
+    LowPass lp;
+    float phaseA = 0.f, phaseB = 0.25f;
+    const float gain = volume * ins.gain;
+    for (std::int64_t b = 0; b < count; b += kControlBlock) {
+        const double t = static_cast<double>(b) / rate;
+        double f = freq;
+        if (ins.slideFrom > 0.f && ins.slideTime > 0.f && t < ins.slideTime)
+            f *= std::exp2(-ins.slideFrom / 12.0 * (1.0 - t / ins.slideTime));
+        if (ins.vibratoDepth > 0.f && t > ins.vibratoDelay) {
+            const double ramp = std::min(1.0, (t - ins.vibratoDelay) / 0.1);
+            f *= std::exp2(ramp * ins.vibratoDepth / 12.0 * std::sin(kTwoPi * ins.vibratoRate * (t - ins.vibratoDelay)));
+        }
+        const auto stepA = static_cast<float>(std::min(f / rate, 0.49));
+        const auto stepB = static_cast<float>(std::min(f * detune / rate, 0.49));
+        const std::int64_t e = std::min(b + kControlBlock, count);
+        const float env0 = NoteEnvelope(ins, t, gate);
+        const float env1 = NoteEnvelope(ins, static_cast<double>(e) / rate, gate);
+        const std::int64_t n = e - b;
+        const float dEnv = (env1 - env0) / static_cast<float>(n);
+        const std::int64_t at = start + b;
+        if (at >= total && !wrap) break;
+        switch (ins.wave) {
+#define QUENDRAL_NOTE_BLOCK(W)                                                                                        \
+    NoteBlock<W>(phaseA, phaseB, stepA, stepB, detune > 0.0, ins.duty, lpF, lp, env0, dEnv, gain, n, at, total, \
+                 wrap, mix.data());                                                                                   \
+    break;
+            case Waveform::Square: QUENDRAL_NOTE_BLOCK(Waveform::Square)
+            case Waveform::Saw: QUENDRAL_NOTE_BLOCK(Waveform::Saw)
+            case Waveform::Sine: QUENDRAL_NOTE_BLOCK(Waveform::Sine)
+            case Waveform::Triangle: QUENDRAL_NOTE_BLOCK(Waveform::Triangle)
+            case Waveform::Noise: QUENDRAL_NOTE_BLOCK(Waveform::Sine)
+#undef QUENDRAL_NOTE_BLOCK
+        }
+    }
+}
+
+}  // namespace
+
+double Synth::NoteFrequency(std::string_view note, int transpose) {
+    if (note.size() < 2) return 0.0;
+    static constexpr int kSemis[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(note[0])));
+    if (letter < 'A' || letter > 'G') return 0.0;
+    int semi = kSemis[letter - 'A'];
+    size_t i = 1;
+    if (note[i] == '#') semi += 1, ++i;
+    else if (note[i] == 'b') semi -= 1, ++i;
+    if (i >= note.size()) return 0.0;
+    bool negative = false;
+    if (note[i] == '-') negative = true, ++i;
+    if (i + 1 != note.size() || !std::isdigit(static_cast<unsigned char>(note[i]))) return 0.0;
+    const int octave = (note[i] - '0') * (negative ? -1 : 1);
+    const int midi = (octave + 1) * 12 + semi + transpose;
+    return 440.0 * std::exp2((midi - 69) / 12.0);
+}
+
+std::vector<float> Synth::Render(const EffectRecipe& r) {
+    const int rate = std::clamp(r.sampleRate, 8000, 96000);
+    double seconds = r.length;
+    if (seconds <= 0.0) {
+        for (const SynthLayer& l : r.layers) seconds = std::max(seconds, static_cast<double>(LayerSeconds(l)));
+        if (r.echoDelay > 0.f && r.echoFeedback > 0.f) {
+            // Until the echoes have faded below 1%.
+            const double repeats = std::ceil(std::log(0.01) / std::log(std::min(r.echoFeedback, 0.9f)));
+            seconds += r.echoDelay * repeats;
+        }
+    }
+    seconds = std::min(seconds, 60.0);
+    const auto length = static_cast<size_t>(std::llround(seconds * rate));
+    // A loop is rendered a little longer and its tail faded into its start.
+    const size_t fade = r.loop ? std::min<size_t>(length / 4, static_cast<size_t>(0.05 * rate)) : 0;
+    std::vector<float> out(length + fade, 0.f);
+    std::uint32_t seed = r.seed;
+    for (const SynthLayer& l : r.layers) RenderLayer(l, rate, seed++ * 2654435761u, out);
+    if (fade > 0) {
+        for (size_t i = 0; i < fade; ++i) {
+            const float w = static_cast<float>(i) / static_cast<float>(fade);
+            out[i] = out[i] * w + out[length + i] * (1.f - w);
+        }
+        out.resize(length);
+    }
+    Echo(out, rate, r.echoDelay, r.echoFeedback, r.loop);
+    Normalise(out, r.peak);
+    return out;
+}
+
+int Synth::SectionSteps(const MusicRecipe& recipe, const std::string& section) {
+    int steps = 0;
+    for (const MusicTrack& t : recipe.tracks)
+        if (const std::string* p = PatternFor(t, section)) steps = std::max(steps, static_cast<int>(Tokens(*p).size()));
+    return steps;
+}
+
+std::vector<float> Synth::Render(const MusicRecipe& r, std::vector<std::string>* problems) {
+    auto problem = [&](std::string text) {
+        if (problems) problems->push_back(std::move(text));
+    };
+    const int rate = std::clamp(r.sampleRate, 8000, 96000);
+    const double stepSeconds = 60.0 / (std::max(r.bpm, 1.f) * std::max(r.stepsPerBeat, 1));
+    std::vector<int> sectionSteps;
+    std::int64_t totalSteps = 0;
+    for (const std::string& s : r.order) {
+        sectionSteps.push_back(SectionSteps(r, s));
+        totalSteps += sectionSteps.back();
+    }
+    auto stepTime = [&](std::int64_t step) {
+        return (static_cast<double>(step) + ((step & 1) ? std::clamp(r.swing, 0.f, 0.5f) : 0.f)) * stepSeconds;
+    };
+    // Music that ends rings out: room for the last notes' release, hits and echoes.
+    double tail = 0.0;
+    if (!r.loop) {
+        for (const auto& [n, ins] : r.instruments) tail = std::max(tail, static_cast<double>(ins.release));
+        tail += 1.0 + (r.echoFeedback > 0.f ? 4.0 * r.echoDelay : 0.0);
+    }
+    const auto total = static_cast<size_t>(std::llround((std::min(totalSteps * stepSeconds, 600.0) + tail) * rate));
+    std::vector<float> mix(total, 0.f);
+    if (total == 0) return mix;
+
+    std::map<std::string, std::vector<float>> hitSamples;
+    for (const auto& [name, hit] : r.hits) {
+        EffectRecipe h = hit;
+        h.sampleRate = rate;
+        h.loop = false;
+        hitSamples[name] = Render(h);
+    }
+
+    struct Note {
+        std::vector<double> freqs;
+        std::int64_t start = 0;
+    };
+    for (const MusicTrack& track : r.tracks) {
+        const bool hits = track.instrument == "hits";
+        const Instrument* ins = nullptr;
+        if (!hits) {
+            auto it = r.instruments.find(track.instrument);
+            if (it == r.instruments.end()) {
+                problem("unknown instrument '" + track.instrument + "'");
+                continue;
+            }
+            ins = &it->second;
+        }
+        Note current;
+        auto finish = [&](std::int64_t endStep) {
+            if (current.freqs.empty()) return;
+            const double start = stepTime(current.start);
+            const double gate = stepTime(endStep) - start;
+            const auto at = static_cast<std::int64_t>(std::llround(start * rate));
+            const float perVoice = track.volume / std::sqrt(static_cast<float>(current.freqs.size()));
+            for (double f : current.freqs) RenderNote(*ins, f, at, gate, perVoice, rate, r.loop, mix);
+            current.freqs.clear();
+        };
+        std::int64_t globalStep = 0;
+        for (size_t s = 0; s < r.order.size(); ++s) {
+            const std::string* pattern = PatternFor(track, r.order[s]);
+            const std::vector<std::string> tokens = pattern ? Tokens(*pattern) : std::vector<std::string>{};
+            for (int k = 0; k < sectionSteps[s]; ++k, ++globalStep) {
+                if (tokens.empty()) {
+                    finish(globalStep);
+                    continue;
+                }
+                const std::string& tok = tokens[static_cast<size_t>(k) % tokens.size()];
+                if (tok == "-") continue;
+                if (hits) {
+                    if (tok == ".") continue;
+                    auto h = hitSamples.find(tok);
+                    if (h == hitSamples.end()) {
+                        problem("unknown hit '" + tok + "'");
+                        continue;
+                    }
+                    const auto at = static_cast<std::int64_t>(std::llround(stepTime(globalStep) * rate));
+                    for (size_t i = 0; i < h->second.size(); ++i) {
+                        std::int64_t p = at + static_cast<std::int64_t>(i);
+                        if (p >= static_cast<std::int64_t>(total)) {
+                            if (!r.loop) break;
+                            p %= static_cast<std::int64_t>(total);
+                        }
+                        mix[static_cast<size_t>(p)] += h->second[i] * track.volume;
+                    }
+                    continue;
+                }
+                finish(globalStep);
+                if (tok == ".") continue;
+                size_t b = 0;
+                while (b <= tok.size()) {
+                    size_t e = tok.find('+', b);
+                    if (e == std::string::npos) e = tok.size();
+                    const std::string_view name(tok.data() + b, e - b);
+                    const double f = NoteFrequency(name, track.transpose);
+                    if (f > 0.0) current.freqs.push_back(f);
+                    else problem("unknown note '" + std::string(name) + "'");
+                    b = e + 1;
+                }
+                current.start = globalStep;
+            }
+        }
+        if (!hits) finish(globalStep);
+    }
+    Echo(mix, rate, r.echoDelay, r.echoFeedback, r.loop);
+    if (!r.loop) {
+        // Trim the silent end of the tail, then fade the last 20 ms so the cut cannot click.
+        size_t end = mix.size();
+        while (end > 0 && std::abs(mix[end - 1]) < 1e-4f) --end;
+        mix.resize(end);
+        const size_t fade = std::min(mix.size(), static_cast<size_t>(0.02 * rate));
+        for (size_t i = 0; i < fade; ++i) mix[mix.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    }
+    Normalise(mix, r.peak);
+    return mix;
+}
+
+}  // namespace rt

@@ -1,0 +1,103 @@
+// Deep copies of prototype trees with references inside them remapped.
+#include "runtime/data/PrototypeCopy.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/scene/GameObject.h"
+#include "runtime/scene/TypeRegistry.h"
+
+namespace rt {
+namespace {
+
+using CopyMap = std::unordered_map<const Object*, Object*>;
+
+GameObject* MappedObject(const CopyMap& map, GameObject* o) {
+    auto it = map.find(o);
+    return it == map.end() ? nullptr : static_cast<GameObject*>(it->second);
+}
+
+void RemapValue(void* value, const FieldType& type, const CopyMap& map);
+
+void RemapFields(void* owner, const TypeInfo& info, const CopyMap& map) {
+    for (const FieldInfo* f : info.AllFields()) RemapValue(f->address(owner), *f->type, map);
+}
+
+void RemapValue(void* value, const FieldType& type, const CopyMap& map) {
+    switch (type.kind) {
+        case FieldKind::ObjectRef: {
+            auto& ref = *static_cast<Ref<GameObject>*>(value);
+            if (GameObject* m = MappedObject(map, ref.get())) ref = Ref<GameObject>(m);
+            break;
+        }
+        case FieldKind::ComponentRef:
+            if (Component* c = type.getComponent(value))
+                if (auto it = map.find(c); it != map.end())
+                    type.setComponent(value, static_cast<Component*>(it->second));
+            break;
+        case FieldKind::Event:
+            for (EventCall& call : static_cast<Event*>(value)->calls) {
+                if (GameObject* m = MappedObject(map, call.target.get())) call.target = Ref<GameObject>(m);
+                if (GameObject* m = MappedObject(map, call.arg.object.get())) call.arg.object = Ref<GameObject>(m);
+            }
+            break;
+        case FieldKind::Array: {
+            const size_t n = type.arraySize(value);
+            for (size_t i = 0; i < n; ++i) RemapValue(type.arrayAt(value, i), *type.element, map);
+            break;
+        }
+        case FieldKind::Struct:
+            if (const TypeInfo* info = TypeRegistry::Find(type.cpp)) RemapFields(value, *info, map);
+            break;
+        default:
+            break;
+    }
+}
+
+bool CopyTree(const GameObject& src, GameObject& dst, CopyMap& map, std::vector<Component*>& copies,
+              std::string& error) {
+    dst.tag = src.tag;
+    dst.layer = src.layer;
+    dst.transform().SetLocalPosition(src.transform().localPosition());
+    dst.transform().SetLocalRotation(src.transform().localRotation());
+    dst.transform().SetLocalScale(src.transform().localScale());
+    dst.SetActive(src.activeSelf());
+    map[&src] = &dst;
+    for (const auto& c : src.components()) {
+        const TypeInfo* info = TypeRegistry::Of(*c);
+        if (!info || !info->clone) {
+            error = "a component of '" + src.name + "' cannot be copied: its type has no registered copy";
+            return false;
+        }
+        std::unique_ptr<Component> copy = info->clone(*c);
+        copy->engineState().callbacks = c->engineState().callbacks;
+        Component* added = dst.AddComponent(std::move(copy));
+        map[c.get()] = added;
+        copies.push_back(added);
+    }
+    for (const Transform* child : src.transform().children()) {
+        const GameObject& from = child->gameObject();
+        if (!CopyTree(from, *dst.AddPrototypeChild(from.name), map, copies, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PrototypeCopy::Into(const GameObject& source, GameObject& target, std::string& error) {
+    CopyMap map;
+    std::vector<Component*> copies;
+    if (!CopyTree(source, target, map, copies, error)) return false;
+    for (Component* c : copies)
+        if (const TypeInfo* info = TypeRegistry::Of(*c)) RemapFields(c, *info, map);
+    return true;
+}
+
+int PrototypeCopy::Height(const GameObject& root) {
+    int below = 0;
+    for (const Transform* child : root.transform().children()) below = std::max(below, Height(child->gameObject()));
+    return below + 1;
+}
+
+}  // namespace rt
