@@ -62,7 +62,7 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
 
     const std::int64_t limit = options.frames >= 0 ? options.frames : std::numeric_limits<std::int64_t>::max();
     const bool wantShot = !options.screenshot.empty();
-    rt::Image shot;
+    rt::FrameImage shot;
     bool shotTaken = false;
     rt::FrameLimiter limiter;
     std::int64_t frames = 0;

@@ -5,6 +5,7 @@
 #include "runtime/render/AssetRecipe.h"
 #include "runtime/render/Primitives.h"
 #include "runtime/render/TextureGen.h"
+#include "runtime/scene/TypeRegistry.h"
 
 #include <map>
 #include <set>
@@ -29,6 +30,16 @@ Registry& R() {
 void ReportOnce(std::string_view key, const std::string& message) {
     if (R().reported.insert(std::string(key)).second) Log::Error(message);
 }
+
+// Scene data names these kinds of asset; the loader reports a miss with file, object and field.
+const bool registered =
+    RegisterAsset<Material>("Material",
+                            [](std::string_view n) -> std::shared_ptr<const Material> {
+                                auto it = R().materials.find(n);
+                                return it == R().materials.end() ? nullptr : it->second;
+                            }) &&
+    RegisterAsset<Texture>("Texture", [](std::string_view n) -> std::shared_ptr<const Texture> { return Assets::GetTexture(n); }) &&
+    RegisterAsset<Mesh>("Mesh", [](std::string_view n) -> std::shared_ptr<const Mesh> { return Assets::GetMesh(n); });
 
 }  // namespace
 
@@ -130,7 +141,7 @@ MaterialPtr Assets::GetMaterial(std::string_view name) {
     return nullptr;
 }
 
-MaterialPtr Assets::DefaultMaterial() {
+const MaterialPtr& Assets::DefaultMaterial() {
     auto& r = R();
     if (!r.defaultMaterial) {
         r.defaultMaterial = std::make_shared<Material>();
