@@ -6,6 +6,7 @@
 #include "runtime/render/Primitives.h"
 #include "runtime/render/TextureGen.h"
 #include "runtime/scene/TypeRegistry.h"
+#include "runtime/ui/UiTextures.h"
 
 #include <map>
 #include <set>
@@ -41,11 +42,18 @@ const bool registered =
     RegisterAsset<Texture>("Texture", [](std::string_view n) -> std::shared_ptr<const Texture> { return Assets::GetTexture(n); }) &&
     RegisterAsset<Mesh>("Mesh", [](std::string_view n) -> std::shared_ptr<const Mesh> { return Assets::GetMesh(n); });
 
+// Interface images named in scene data find their textures here too.
+const bool uiTextures = [] {
+    UiTextures::SetResolver([](std::string_view n) { return Assets::GetTexture(n); });
+    return true;
+}();
+
 }  // namespace
 
 void Assets::AddTexture(std::string name, TexturePtr texture) {
     if (texture && texture->name.empty()) texture->name = name;
     R().textures[std::move(name)] = std::move(texture);
+    UiTextures::Changed();
 }
 
 TexturePtr Assets::GetTexture(std::string_view name) {
@@ -162,6 +170,9 @@ const ModelDesc* Assets::GetModel(std::string_view name) {
     return nullptr;
 }
 
-void Assets::Clear() { R() = Registry{}; }
+void Assets::Clear() {
+    R() = Registry{};
+    UiTextures::Changed();
+}
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 #include "runtime/log/Log.h"
 #include "runtime/platform/Screen.h"
 #include "runtime/platform/Window.h"
+#include "runtime/platform/WindowSystem.h"
 #include "runtime/render/Assets.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/DrawList.h"
@@ -294,6 +295,19 @@ TEST_F(GlRenderTest, GpuCopiesFollowTheirAssetsAcrossContexts) {
     engine.StepFrames(130);
     EXPECT_EQ(gl->gpuMeshCount(), 0);
     EXPECT_EQ(gl->gpuTextureCount(), 0);
+}
+
+TEST_F(GlRenderTest, TheWindowsSizeReachesScreenAndTheSizeHook) {
+    EXPECT_EQ(rt::Screen::width(), kW);
+    EXPECT_EQ(rt::Screen::height(), kH);
+    auto& input = engine.GetSystem<rt::WindowSystem>();
+    std::vector<glm::ivec2> told;
+    input.SetSizeHook([&](int w, int h) { told.emplace_back(w, h); });
+    input.Attach(window.get());
+    engine.StepFrames(2);
+    EXPECT_EQ(told, std::vector<glm::ivec2>{glm::ivec2(kW, kH)});
+    input.Attach(nullptr);
+    input.SetSizeHook(nullptr);
 }
 
 TEST_F(GlRenderTest, ScreenshotIsAPngOfTheFrame) {
