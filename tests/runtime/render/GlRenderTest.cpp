@@ -40,6 +40,9 @@ protected:
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed unless one is chosen
+        // Mesa's shader cache writes from a thread of its own, which the leak checker trips over at
+        // exit (and tests have no business filling the user's cache folder).
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         // GL stays loaded for the whole test run: Mesa leaks a little when its driver is unloaded,
         // which the leak checker would blame on us, and reloading it per test is slow.
         static const bool glKept = [] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0; }();
