@@ -646,7 +646,7 @@ void GlBackend::DrawQuads(const std::vector<Quad2D>& quads, int width, int heigh
     d.CheckErrors("the screen-space pass");
 }
 
-bool GlBackend::ReadPixels(Image& out) {
+bool GlBackend::ReadPixels(FrameImage& out) {
     GLint vp[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, vp);
     if (vp[2] <= 0 || vp[3] <= 0) return false;

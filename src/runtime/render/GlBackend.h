@@ -19,7 +19,7 @@ public:
     bool drawsFrames() const override { return true; }
     void DrawWorld(const RenderFrame& frame) override;
     void DrawQuads(const std::vector<Quad2D>& quads, int width, int height) override;
-    bool ReadPixels(Image& out) override;
+    bool ReadPixels(FrameImage& out) override;
     void Finish() override;
 
     // "llvmpipe (LLVM 15.0.6), OpenGL 4.5 core" and the like.

@@ -110,9 +110,9 @@ const RenderFrame& RenderSystem::BuildFrame() {
     const auto planes = FrustumPlanes(f.viewProjection);
 
     for (MeshRenderer* r : renderers_) {
-        const Mesh* mesh = r->ResolvedMesh();
+        const Mesh* mesh = r->mesh.get();
         if (!mesh || mesh->indices.empty()) continue;
-        const Material* mat = r->ResolvedMaterial();
+        const Material* mat = r->DrawnMaterial();
         DrawItem item;
         item.model = r->transform().localToWorldMatrix();
         const glm::mat3 linear(item.model);
