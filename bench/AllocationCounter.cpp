@@ -5,6 +5,17 @@
 #include <atomic>
 #include <cstddef>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUENDRAL_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUENDRAL_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef QUENDRAL_COUNT_ALLOCATIONS
+#define QUENDRAL_COUNT_ALLOCATIONS 1
+#endif
+
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
 }
@@ -13,6 +24,8 @@ namespace bench {
 std::uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 }  // namespace bench
 
+// Under a sanitizer malloc is the sanitizer's; the count then stays 0.
+#if QUENDRAL_COUNT_ALLOCATIONS
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -31,3 +44,4 @@ void* realloc(void* p, std::size_t size) noexcept {
     return __libc_realloc(p, size);
 }
 }
+#endif
