@@ -1,9 +1,20 @@
-// A global operator new that counts, for the benchmarks' allocations-per-iteration figures.
+// The allocation count under malloc for the benchmarks (glibc: its __libc_* entry points do the work).
+// operator new is left alone, so any benchmark may still replace it for counts of its own.
 #include "AllocationCounter.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUENDRAL_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUENDRAL_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef QUENDRAL_COUNT_ALLOCATIONS
+#define QUENDRAL_COUNT_ALLOCATIONS 1
+#endif
 
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
@@ -13,24 +24,24 @@ namespace bench {
 std::uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 }  // namespace bench
 
-void* operator new(std::size_t size) {
+// Under a sanitizer malloc is the sanitizer's; the count then stays 0.
+#if QUENDRAL_COUNT_ALLOCATIONS
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+
+void* malloc(std::size_t size) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
+void* calloc(std::size_t count, std::size_t size) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
+    return __libc_calloc(count, size);
 }
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void* realloc(void* p, std::size_t size) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
+}
+#endif

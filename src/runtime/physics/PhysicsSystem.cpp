@@ -78,6 +78,9 @@ struct BodyRecord {
     Motion motion;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::shared_ptr<btCollisionShape>> parts;  // keeps the compound's children alive
+    // A single solid part at the body's own origin is its shape outright: Bullet's compound pairs
+    // cost more and allocate as they run.
+    btCollisionShape* direct = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderRecord*> attached;
     bool inWorld = false;
@@ -424,8 +427,10 @@ struct PhysicsSystem::Impl {
                 if (!SamePose(local, r.local, 1e-5f)) {
                     r.local = local;
                     BodyRecord& b = *r.body;
-                    if (!b.shapeDirty && b.compound && r.childIndex >= 0 &&
-                        r.childIndex < b.compound->getNumChildShapes())
+                    if (b.direct)
+                        b.shapeDirty = true;  // off the body's origin now: it needs the compound
+                    else if (!b.shapeDirty && b.compound && r.childIndex >= 0 &&
+                             r.childIndex < b.compound->getNumChildShapes())
                         b.compound->updateChildTransform(r.childIndex, local);
                 }
             }
@@ -458,9 +463,15 @@ struct PhysicsSystem::Impl {
                 b.minSolidExtent = b.minSolidExtent == 0.f ? r->minExtent : std::min(b.minSolidExtent, r->minExtent);
             }
             b.hasSolids = b.compound->getNumChildShapes() > 0;
+            b.direct = nullptr;
+            if (b.parts.size() == 1)
+                for (ColliderRecord* r : b.attached)
+                    if (r->childIndex == 0 && SamePose(r->local, btTransform::getIdentity(), 1e-6f)) b.direct = r->shape.get();
             b.shapeDirty = false;
         }
-        btCollisionShape* shape = b.hasSolids ? static_cast<btCollisionShape*>(b.compound.get()) : &placeholder;
+        btCollisionShape* shape = !b.hasSolids ? static_cast<btCollisionShape*>(&placeholder)
+                                  : b.direct   ? b.direct
+                                               : static_cast<btCollisionShape*>(b.compound.get());
         if (!b.body) {
             btRigidBody::btRigidBodyConstructionInfo ci(0.f, &b.motion, shape, btVector3(0, 0, 0));
             b.body = std::make_unique<btRigidBody>(ci);

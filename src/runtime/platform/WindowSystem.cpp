@@ -144,6 +144,7 @@ struct WindowSystem::Impl {
     void Handle(const SDL_Event& e, bool emulate) {
         switch (e.type) {
             case SDL_QUIT:
+            case SDL_APP_TERMINATING:  // a phone closing the app
                 if (Engine* engine = Engine::TryGet(); engine && !engine->quitRequested()) engine->Quit();
                 break;
             case SDL_WINDOWEVENT:

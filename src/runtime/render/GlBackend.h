@@ -1,6 +1,7 @@
 // The OpenGL 3.3 core / GLES 3.0 backend: lambert lighting with ambient and linear fog, an
-// alpha-blended pass, billboards and screen-space quads. Needs a current context to create; GPU
-// copies of meshes and textures are made on first use and freed once their asset is gone.
+// alpha-blended pass, billboards and screen-space quads; opaque renderers sharing a mesh and a
+// material are one instanced draw. Needs a current context to create; GPU copies of meshes and
+// textures are made on first use and freed once their asset is gone.
 #pragma once
 
 #include "runtime/render/RenderBackend.h"

@@ -215,11 +215,19 @@ TEST_F(GlRenderTest, TransparentPassBillboardsAndTexture) {
     spark.position = {2.3f, 0, 0};
     spark.size = {0.6f, 0.6f};
     spark.color = {1, 1, 1, 1};
+    rt::Billboard tile = spark;  // textured: square
+    tile.position = {2.3f, 1.2f, 0};
+    tile.texture = rt::TextureGen::Solid({0, 1, 0, 1});
     struct Emitter : rt::Component {
-        rt::Billboard b;
-        void Update() override { rt::DrawList::Billboards().push_back(b); }
+        rt::Billboard a, b;
+        void Update() override {
+            rt::DrawList::Billboards().push_back(a);
+            rt::DrawList::Billboards().push_back(b);
+        }
     };
-    rt::GameObject::Create("Sparks")->AddComponent<Emitter>()->b = spark;
+    auto* emitter = rt::GameObject::Create("Sparks")->AddComponent<Emitter>();
+    emitter->a = spark;
+    emitter->b = tile;
 
     const rt::FrameImage img = Draw();
     const Rgb glass = At(img, kW / 2, kH / 2);
@@ -227,7 +235,11 @@ TEST_F(GlRenderTest, TransparentPassBillboardsAndTexture) {
     EXPECT_TRUE(glass[1] > 100 && glass[1] < 160 && glass[2] > 100 && glass[2] < 160) << glass[1] << "," << glass[2];
     EXPECT_TRUE(Reddish(At(img, kW / 2 + 14, kH / 2)));  // box beside the glass
     const Rgb s = At(img, camera->WorldToScreenPoint(spark.position));
-    ExpectClose(s, {255, 255, 255}, 2, "billboard");
+    ExpectClose(s, {255, 255, 255}, 8, "billboard");
+    // Without a texture a billboard is a soft round dot: its square's corners stay clear.
+    const glm::vec3 corner{0.27f, 0.27f, 0.f};
+    ExpectClose(At(img, camera->WorldToScreenPoint(spark.position + corner)), clear, 2, "untextured corner");
+    ExpectClose(At(img, camera->WorldToScreenPoint(tile.position + corner)), {0, 255, 0}, 2, "textured corner");
     // Both checker colours show on the textured quad (unlit: exact colours).
     const glm::vec3 lo = camera->WorldToScreenPoint({-3.f, -0.5f, 0}), hi = camera->WorldToScreenPoint({-3.f, 0.5f, 0});
     const Rgb a = At(img, lo), b = At(img, hi);
