@@ -47,14 +47,22 @@ rt::GameObject* Autopilot::ChooseTarget(const rt::GameObject& avatar, float vy, 
     const float topSpeed = controller.LeftRightSpeedMax;
     rt::GameObject* best = nullptr;
     float bestScore = -1e9f;
+    rt::GameObject* closest = nullptr;  // when nothing is in reach: the least hopeless try
+    float closestShort = 1e9f;
     for (rt::GameObject* p : rt::GameObject::FindGameObjectsWithTag("Platform")) {
         const glm::vec3 pp = p->transform().position();
         const float frames = FramesUntilLanding(at.y, vy, gravity, pp.y + landingOffset_);
         if (frames < 0.f) continue;  // out of reach of this jump
         const float turn = std::abs(Wrap180(bearing - Bearing(pp, axis)));
         // A few frames go on getting the tower up to speed; the slab's width forgives a few degrees.
-        const float reach = topSpeed * std::max(frames - 10.f, 0.f) + 8.f;
-        if (turn > reach) continue;
+        const float reach = topSpeed * std::max(frames - 6.f, 0.f) + 10.f;
+        if (turn > reach) {
+            if (turn - reach < closestShort) {
+                closest = p;
+                closestShort = turn - reach;
+            }
+            continue;
+        }
         // Progress first; among equals the nearer turn, and the one already chosen.
         float score = (pp.y > base + 0.5f ? 100.f + pp.y : pp.y) - turn * 0.02f;
         if (p == target_.get()) score += 0.5f;
@@ -63,7 +71,7 @@ rt::GameObject* Autopilot::ChooseTarget(const rt::GameObject& avatar, float vy, 
             bestScore = score;
         }
     }
-    return best;
+    return best ? best : closest;
 }
 
 float Autopilot::FramesUntilLanding(float y, float vy, float gravity, float landY) {

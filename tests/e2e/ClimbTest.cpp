@@ -9,6 +9,7 @@
 #include "runtime/input/Input.h"
 #include "runtime/log/Log.h"
 #include "runtime/physics/Rigidbody.h"
+#include "runtime/platform/Platform.h"
 #include "runtime/random/Random.h"
 #include "runtime/scene/Engine.h"
 
@@ -61,9 +62,17 @@ ClimbRun Play(bool autopilot, int frames, std::uint64_t seed, bool verbose = fal
     return r;
 }
 
-TEST(ClimbTest, AutopilotClimbsTheEndlessTower) {
-    const ClimbRun r = Play(true, 7200, 7, getenv("QUENDRAL_VERBOSE") != nullptr);
-    EXPECT_GE(r.climbed, 150.f);
+// Two simulated minutes. The figures are printed so a run shows how well the climb plays.
+TEST(ClimbTest, AutopilotClimbsTheEndlessTowerWithMouseAndWithTilt) {
+    const char* seedText = getenv("QUENDRAL_SEED");
+    const std::uint64_t seed = seedText ? std::strtoull(seedText, nullptr, 10) : 7;
+    for (const char* platform : {"desktop", "android"}) {
+        rt::Platform::Override(rt::Platform::Parse(platform));
+        const ClimbRun r = Play(true, 7200, seed, getenv("QUENDRAL_VERBOSE") != nullptr);
+        std::printf("%s: climbed %.1f%s\n", platform, r.climbed, r.died ? ", died" : "");
+        EXPECT_GE(r.climbed, 150.f) << platform;
+    }
+    rt::Platform::Override(std::nullopt);
 }
 
 TEST(ClimbTest, WithoutSteeringTheClimbStalls) {
