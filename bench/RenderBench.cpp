@@ -77,7 +77,7 @@ void BuildScene(int boxes) {
                                      static_cast<float>(i / 100) * 3.f + static_cast<float>((i / 25) % 4) * 0.7f});
         go->transform().SetEulerAngles({0, static_cast<float>(i * 17 % 90), 0});
         auto* r = go->AddComponent<rt::MeshRenderer>();
-        r->mesh = "box";
+        r->SetMesh("box");
         r->sharedMaterial = mats[static_cast<size_t>(i) % mats.size()];
     }
 }

@@ -36,19 +36,51 @@ float Wrap180(float deg) {
 }
 }  // namespace
 
-rt::GameObject* Autopilot::ChooseTarget(const rt::GameObject& avatar, float vy, float gravity) {
-    const float y = avatar.transform().position().y;
-    const float apex = vy > 0.f && gravity > 0.f ? y + vy * vy / (2.f * gravity) : y;
-    rt::GameObject* above = nullptr;
-    rt::GameObject* below = nullptr;
+rt::GameObject* Autopilot::ChooseTarget(const rt::GameObject& avatar, float vy, float gravity,
+                                        const ControllerBase& controller) {
+    // Heights of the avatar's centre: it lands on a platform when its centre comes down to the
+    // platform's height plus landingOffset_ (learned from its jumps).
+    const glm::vec3 axis = controller.transform().position();
+    const glm::vec3 at = avatar.transform().position();
+    const float bearing = Bearing(at, axis);
+    const float base = jumpBase_ - landingOffset_;
+    const float topSpeed = controller.LeftRightSpeedMax;
+    rt::GameObject* best = nullptr;
+    float bestScore = -1e9f;
+    rt::GameObject* closest = nullptr;  // when nothing is in reach: the least hopeless try
+    float closestShort = 1e9f;
     for (rt::GameObject* p : rt::GameObject::FindGameObjectsWithTag("Platform")) {
-        const float py = p->transform().position().y;
-        // Going up: the lowest platform that is real progress and still under the top of the jump.
-        if (py > jumpBase_ + 0.5f && py < apex - 0.3f && (!above || py < above->transform().position().y)) above = p;
-        // Coming down with nothing to reach: the highest one still below, to land again.
-        if (py < y - 0.2f && (!below || py > below->transform().position().y)) below = p;
+        const glm::vec3 pp = p->transform().position();
+        const float frames = FramesUntilLanding(at.y, vy, gravity, pp.y + landingOffset_);
+        if (frames < 0.f) continue;  // out of reach of this jump
+        const float turn = std::abs(Wrap180(bearing - Bearing(pp, axis)));
+        // A few frames go on getting the tower up to speed; the slab's width forgives a few degrees.
+        const float reach = topSpeed * std::max(frames - 6.f, 0.f) + 10.f;
+        if (turn > reach) {
+            if (turn - reach < closestShort) {
+                closest = p;
+                closestShort = turn - reach;
+            }
+            continue;
+        }
+        // Progress first; among equals the nearer turn, and the one already chosen.
+        float score = (pp.y > base + 0.5f ? 100.f + pp.y : pp.y) - turn * 0.02f;
+        if (p == target_.get()) score += 0.5f;
+        if (score > bestScore) {
+            best = p;
+            bestScore = score;
+        }
     }
-    return above ? above : below;
+    return best ? best : closest;
+}
+
+float Autopilot::FramesUntilLanding(float y, float vy, float gravity, float landY) {
+    // Coming down through landY: y + vy t - g t^2 / 2 = landY, the later root.
+    if (gravity <= 0.f) return -1.f;
+    const float disc = vy * vy + 2.f * gravity * (y - landY);
+    if (disc < 0.f) return -1.f;
+    const float t = (vy + std::sqrt(disc)) / gravity;
+    return t > 0.f ? t * 60.f : -1.f;
 }
 
 void Autopilot::Update() {
@@ -73,26 +105,41 @@ void Autopilot::Update() {
     if (!rb || !avatar.activeInHierarchy()) return;
 
     const float vy = rb->velocity().y;
-    // A new jump starts when the avatar turns from falling to rising.
-    if (vy > 0.f && lastVy_ <= 0.f) jumpBase_ = avatar.transform().position().y;
+    // A new jump starts when the avatar turns from falling to rising: note where, and how far above
+    // the platform it was taken from the avatar's centre is at a landing.
+    if (vy > 0.f && lastVy_ <= 0.f) {
+        jumpBase_ = avatar.transform().position().y;
+        float nearest = 1e9f;
+        for (rt::GameObject* p : rt::GameObject::FindGameObjectsWithTag("Platform")) {
+            const float d = jumpBase_ - p->transform().position().y;
+            if (d > 0.f && d < 3.f && d < nearest) nearest = d;
+        }
+        if (nearest < 3.f) landingOffset_ = nearest;
+    }
     lastVy_ = vy;
     const float gravity = -rt::Physics::gravity().y;
-    target_ = ChooseTarget(avatar, vy, gravity);
+    target_ = ChooseTarget(avatar, vy, gravity, *controller);
 
     float input = 0.f;
     if (target_) {
         const glm::vec3 axis = controller->transform().position();
-        const float needed = Wrap180(Bearing(avatar.transform().position(), axis) - Bearing(target_->transform().position(), axis));
-        // Aim for a speed that closes the gap over the plan, then ask for the change of speed it takes.
-        const float desired = std::clamp(needed / std::max(planFrames, 1.f), -controller->LeftRightSpeedMax,
-                                         controller->LeftRightSpeedMax);
+        const glm::vec3 at = avatar.transform().position();
+        const glm::vec3 tp = target_->transform().position();
+        const float needed = Wrap180(Bearing(at, axis) - Bearing(tp, axis));
+        const float frames = std::max(FramesUntilLanding(at.y, vy, gravity, tp.y + landingOffset_), 1.f);
+        // Arrive a little before the landing, at a speed the controller can reach.
+        float desired = needed / std::max(frames - 6.f, 1.f);
+        if (std::abs(needed) < 2.f) desired = 0.f;
+        desired = std::clamp(desired, -controller->LeftRightSpeedMax, controller->LeftRightSpeedMax);
         const float dt = std::max(rt::Time::deltaTime(), 1e-4f);
-        const float change = desired - controller->CurrRotationSpeed;
-        const bool sameWay = (controller->CurrRotationSpeed > 0.f) == (change > 0.f);
+        const float speed = controller->CurrRotationSpeed;
+        const float change = desired - speed;
+        const bool sameWay = (speed > 0.f) == (change > 0.f);
         const float factor = std::max(sameWay ? controller->LeftRightSpeedInc : controller->LeftRightSpeedDec, 1e-4f);
         input = change / (dt * factor);
-        // Close enough and slow enough: let go, the speed decays on its own.
-        if (std::abs(needed) < 1.f && std::abs(controller->CurrRotationSpeed) < 0.5f) input = 0.f;
+        // Inside the dead zone the speed decays; a player holds the mouse just off the avatar to keep it.
+        const float hold = controller->LeeWayValue * 1.25f;
+        if (std::abs(input) <= controller->LeeWayValue && std::abs(desired) > 0.1f) input = std::copysign(hold, desired);
     }
     Steer(input);
 }

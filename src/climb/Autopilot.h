@@ -6,6 +6,10 @@
 
 #include "runtime/scene/Component.h"
 
+class ControllerBase;
+
+#include <glm/vec3.hpp>
+
 #include <string>
 
 class Autopilot : public rt::Component {
@@ -20,14 +24,18 @@ public:
     // The run's figures into the summary line: best height, climbed height, outcome.
     void Report() const;
     float climbed() const { return bestHeight_ - startHeight_; }
+    const rt::GameObject* target() const { return target_.get(); }
 
 private:
-    rt::GameObject* ChooseTarget(const rt::GameObject& avatar, float vy, float gravity);
+    rt::GameObject* ChooseTarget(const rt::GameObject& avatar, float vy, float gravity, const ControllerBase& controller);
+    // Frames until the avatar's centre comes down through `landY`, or -1 when it never does.
+    static float FramesUntilLanding(float y, float vy, float gravity, float landY);
     void Steer(float input);
 
     std::string scene_;
     rt::Ref<rt::GameObject> target_;
     float jumpBase_ = 0.f;
+    float landingOffset_ = 1.4f;
     float lastVy_ = 0.f;
     float startHeight_ = 0.f;
     float bestHeight_ = 0.f;

@@ -3,17 +3,18 @@
 
 #include "runtime/scene/Component.h"
 #include "runtime/scene/Ref.h"
+#include "runtime/ui/Text.h"
 
 #include <string>
 
 class ResolutionDebug : public rt::Component {
 public:
-    // Scene-set: objects carrying the text labels.
-    rt::Ref<rt::GameObject> m_WidthLabel;
-    rt::Ref<rt::GameObject> m_HeightLabel;
+    // Scene-set text labels.
+    rt::Ref<rt::Text> m_WidthLabel;
+    rt::Ref<rt::Text> m_HeightLabel;
 
     void Start() override;
 
 private:
-    void SetLabel(const rt::Ref<rt::GameObject>& label, const std::string& text, const char* field);
+    void SetLabel(const rt::Ref<rt::Text>& label, const std::string& text, const char* field);
 };

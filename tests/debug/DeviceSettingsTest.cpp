@@ -5,18 +5,11 @@
 #include "runtime/platform/Screen.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/GameObject.h"
-#include "runtime/scene/TypeRegistry.h"
+#include "runtime/ui/Text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Stands in for a text label: any component with a registered text field named "text".
-class FakeLabel : public rt::Component {
-public:
-    std::string text = "unset";
-};
-const bool registered = rt::RegisterComponent<FakeLabel>("DeviceSettingsTestLabel").Field("text", &FakeLabel::text).Done();
 
 class DeviceSettingsTest : public ::testing::Test {
 protected:
@@ -37,11 +30,11 @@ TEST_F(DeviceSettingsTest, MobileDeviceSettingsFixesFrameRateAndSleep) {
 
 TEST_F(DeviceSettingsTest, ResolutionLabelsShowTheSizeAtStartOnly) {
     rt::Screen::SetSize(1024, 600);
-    auto* width = rt::GameObject::Create("Width")->AddComponent<FakeLabel>();
-    auto* height = rt::GameObject::Create("Height")->AddComponent<FakeLabel>();
+    auto* width = rt::GameObject::Create("Width")->AddComponent<rt::Text>();
+    auto* height = rt::GameObject::Create("Height")->AddComponent<rt::Text>();
     auto* debug = rt::GameObject::Create("Debug")->AddComponent<ResolutionDebug>();
-    debug->m_WidthLabel = &width->gameObject();
-    debug->m_HeightLabel = &height->gameObject();
+    debug->m_WidthLabel = width;
+    debug->m_HeightLabel = height;
     engine.Step();
     EXPECT_EQ(width->text, "Width: 1024");
     EXPECT_EQ(height->text, "Height: 600");
@@ -51,19 +44,24 @@ TEST_F(DeviceSettingsTest, ResolutionLabelsShowTheSizeAtStartOnly) {
 }
 
 TEST_F(DeviceSettingsTest, ResolutionDebugCopesWithMissingLabels) {
-    auto* plain = rt::GameObject::Create("Plain");
-    auto* height = rt::GameObject::Create("Height")->AddComponent<FakeLabel>();
+    auto* height = rt::GameObject::Create("Height")->AddComponent<rt::Text>();
     auto* debug = rt::GameObject::Create("Debug")->AddComponent<ResolutionDebug>();
-    debug->m_WidthLabel = plain;  // no label on it
-    debug->m_HeightLabel = &height->gameObject();
+    debug->m_HeightLabel = height;
     rt::LogCapture log;
     engine.Step();
-    EXPECT_TRUE(log.Contains("m_WidthLabel ('Plain') has no text label"));
+    EXPECT_TRUE(log.Contains("m_WidthLabel is not set"));
     EXPECT_EQ(height->text, "Height: 720");
-    auto* unset = rt::GameObject::Create("Debug2")->AddComponent<ResolutionDebug>();
-    (void)unset;
+    // A label destroyed before the scene starts counts as absent.
+    auto* gone = rt::GameObject::Create("Gone")->AddComponent<rt::Text>();
+    auto* late = rt::GameObject::Create("Late")->AddComponent<ResolutionDebug>();
+    late->m_WidthLabel = gone;
+    late->m_HeightLabel = height;
+    late->SetEnabled(false);
+    rt::Destroy(&gone->gameObject());
     engine.Step();
-    EXPECT_TRUE(log.Contains("m_HeightLabel is not set"));
+    late->SetEnabled(true);
+    engine.Step();
+    EXPECT_EQ(log.Count("ResolutionDebug on 'Late': m_WidthLabel is not set"), 1);
 }
 
 }  // namespace

@@ -34,6 +34,16 @@ constexpr int kPosition = 0, kRotation = 1, kScale = 2, kColor = 3;
 glm::vec4 QuatToVec(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat VecToQuat(glm::vec4 v) { return glm::quat(v.w, v.x, v.y, v.z); }
 
+// The same rotation as Transform::FromEuler (z, then x, then y), skipping zero angles: most clips
+// turn a part about one axis.
+glm::quat EulerToQuat(glm::vec3 d) {
+    glm::quat q(1.f, 0.f, 0.f, 0.f);
+    if (d.z != 0.f) q = glm::angleAxis(glm::radians(d.z), glm::vec3(0, 0, 1));
+    if (d.x != 0.f) q = glm::angleAxis(glm::radians(d.x), glm::vec3(1, 0, 0)) * q;
+    if (d.y != 0.f) q = glm::angleAxis(glm::radians(d.y), glm::vec3(0, 1, 0)) * q;
+    return q;
+}
+
 float MoveTowards(float from, float to, float step) {
     if (std::abs(to - from) <= step) return to;
     return from + (to > from ? step : -step);
@@ -306,12 +316,14 @@ void Animation::Bind(AnimationState& s) {
                s.bindings_[j].group == s.bindings_[i].group)
             ++j;
         AnimationState::GroupUse g{s.bindings_[i].target, s.bindings_[i].group, static_cast<std::uint16_t>(i),
-                                   static_cast<std::uint16_t>(j - i), glm::vec4(0.f), glm::vec4(0.f)};
+                                   static_cast<std::uint16_t>(j - i), glm::vec4(0.f), glm::vec4(0.f),
+                                   glm::quat(1.f, 0.f, 0.f, 0.f)};
         if (g.group == kRotation)
             g.mask = glm::vec4(1.f);  // Euler angles make one rotation: a clip turning a part owns it whole
         else
             for (size_t k = i; k < j; ++k) g.mask[s.bindings_[k].component] = 1.f;
         g.reference = SampleGroup(s, g, 0.f);
+        g.referenceRot = EulerToQuat(glm::vec3(g.reference));
         s.groups_.push_back(g);
         i = j;
     }
@@ -399,8 +411,9 @@ void Animation::Evaluate() {
     std::sort(active_.begin(), active_.end(), [](const AnimationState* a, const AnimationState* b) {
         return a->layer > b->layer;
     });
-    for (Target& t : targets_)
-        for (Acc& a : t.acc) a = Acc{};
+    // Only the groups some playing clip animates are cleared, accumulated and written.
+    for (const AnimationState* s : active_)
+        for (const auto& g : s->groups_) targets_[g.target].acc[g.group] = Acc{};
 
     for (size_t i = 0; i < active_.size();) {
         size_t j = i;
@@ -420,7 +433,7 @@ void Animation::Evaluate() {
                     const glm::vec4 f = a.remaining * g.mask * s.weight / glm::max(a.layerSum, glm::vec4(1.f));
                     if (f.x <= 0.f && f.y <= 0.f && f.z <= 0.f && f.w <= 0.f) continue;
                     if (g.group == kRotation) {
-                        glm::quat q = Transform::FromEuler(glm::vec3(v));
+                        glm::quat q = EulerToQuat(glm::vec3(v));
                         if (!a.hasRot) {
                             a.firstRot = q;
                             a.hasRot = true;
@@ -433,8 +446,7 @@ void Animation::Evaluate() {
                     }
                     a.weight += f;
                 } else if (g.group == kRotation) {
-                    const glm::quat delta =
-                        Transform::FromEuler(glm::vec3(v)) * glm::inverse(Transform::FromEuler(glm::vec3(g.reference)));
+                    const glm::quat delta = EulerToQuat(glm::vec3(v)) * glm::inverse(g.referenceRot);
                     a.addRot = glm::slerp(glm::quat(1.f, 0.f, 0.f, 0.f), delta, s.weight) * a.addRot;
                 } else {
                     a.add += s.weight * g.mask * (v - g.reference);
@@ -452,50 +464,52 @@ void Animation::Evaluate() {
         i = j;
     }
 
-    for (Target& tg : targets_) {
-        GameObject* go = tg.object.get();
-        if (!go) continue;
-        Transform& tr = go->transform();
-        for (int g = 0; g < 4; ++g) {
-            const Acc& a = tg.acc[g];
-            if (!a.any) continue;
-            if (g == kRotation) {
-                glm::quat base = tg.restRot;
-                if (a.weight.x >= 1.f - 1e-6f) {
-                    base = glm::normalize(VecToQuat(a.blend / a.weight.x));
-                } else if (a.weight.x > 0.f) {
-                    glm::quat r = tg.restRot;
-                    if (a.hasRot && glm::dot(r, a.firstRot) < 0.f) r = -r;
-                    base = glm::normalize(VecToQuat(a.blend + (1.f - a.weight.x) * QuatToVec(r)));
-                }
-                const glm::quat q = glm::normalize(a.addRot * base);
-                // Written only when it changed, so held poses do not disturb what follows transforms.
-                if (!(q == tg.lastRot && tr.localRotation() == tg.writtenRot)) {
-                    tr.SetLocalRotation(q);
-                    tg.lastRot = q;
-                    tg.writtenRot = tr.localRotation();
-                }
-                continue;
-            }
-            glm::vec4 current(0.f);
-            Renderer* r = g == kColor ? tg.renderer.get() : nullptr;
-            if (g == kPosition) current = glm::vec4(tr.localPosition(), 0.f);
-            else if (g == kScale) current = glm::vec4(tr.localScale(), 0.f);
-            else if (r) current = r->material().color.ToVec4();
-            else continue;
-            glm::vec4 v = current;
-            for (int c = 0; c < 4; ++c) {
-                if (a.touched[c] == 0.f) continue;  // left as it is
-                const float w = a.weight[c];
-                const float blended = w >= 1.f - 1e-6f ? a.blend[c] / w : a.blend[c] + (1.f - w) * tg.rest[g][c];
-                v[c] = blended + a.add[c];
-            }
-            if (v == current) continue;
-            if (g == kPosition) tr.SetLocalPosition(glm::vec3(v));
-            else if (g == kScale) tr.SetLocalScale(glm::vec3(v));
-            else r->material().color = Color::FromVec4(v);
+    for (const AnimationState* st : active_)
+        for (const auto& gu : st->groups_) {
+            Target& tg = targets_[gu.target];
+            Acc& a = tg.acc[gu.group];
+            if (!a.any) continue;  // written already, or nothing to write
+            a.any = false;
+            if (GameObject* go = tg.object.get()) Write(tg, gu.group, a, go->transform());
         }
+}
+
+void Animation::Write(Target& tg, int g, const Acc& a, Transform& tr) {
+    if (g == kRotation) {
+        glm::quat base = tg.restRot;
+        if (a.weight.x >= 1.f - 1e-6f) {
+            base = glm::normalize(VecToQuat(a.blend / a.weight.x));
+        } else if (a.weight.x > 0.f) {
+            glm::quat r = tg.restRot;
+            if (a.hasRot && glm::dot(r, a.firstRot) < 0.f) r = -r;
+            base = glm::normalize(VecToQuat(a.blend + (1.f - a.weight.x) * QuatToVec(r)));
+        }
+        const glm::quat q = glm::normalize(a.addRot * base);
+        // Written only when it changed, so held poses do not disturb what follows transforms.
+        if (!(q == tg.lastRot && tr.localRotation() == tg.writtenRot)) {
+            tr.SetLocalRotation(q);
+            tg.lastRot = q;
+            tg.writtenRot = tr.localRotation();
+        }
+        return;
     }
+    glm::vec4 current(0.f);
+    Renderer* r = g == kColor ? tg.renderer.get() : nullptr;
+    if (g == kPosition) current = glm::vec4(tr.localPosition(), 0.f);
+    else if (g == kScale) current = glm::vec4(tr.localScale(), 0.f);
+    else if (r) current = r->material().color.ToVec4();
+    else return;
+    glm::vec4 v = current;
+    for (int c = 0; c < 4; ++c) {
+        if (a.touched[c] == 0.f) continue;  // left as it is
+        const float w = a.weight[c];
+        const float blended = w >= 1.f - 1e-6f ? a.blend[c] / w : a.blend[c] + (1.f - w) * tg.rest[g][c];
+        v[c] = blended + a.add[c];
+    }
+    if (v == current) return;
+    if (g == kPosition) tr.SetLocalPosition(glm::vec3(v));
+    else if (g == kScale) tr.SetLocalScale(glm::vec3(v));
+    else r->material().color = Color::FromVec4(v);
 }
 
 }  // namespace rt

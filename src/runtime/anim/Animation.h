@@ -58,6 +58,7 @@ private:
         std::uint16_t first, count;  // its bindings
         glm::vec4 mask;             // 1 for each component the clip animates (all four for rotation)
         glm::vec4 reference;        // the value at the clip's start, for additive blending
+        glm::quat referenceRot;     // the same as a rotation
     };
 
     std::string name_;
@@ -150,6 +151,7 @@ private:
     int TargetIndex(const std::string& path);
     glm::vec4 SampleGroup(const AnimationState& s, const AnimationState::GroupUse& g, float t) const;
     void Evaluate();
+    void Write(Target& target, int group, const Acc& acc, Transform& transform);
     void Warn(std::string_view what, std::string_view name);
 
     mutable std::vector<std::unique_ptr<AnimationState>> states_;

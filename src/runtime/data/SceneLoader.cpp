@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "runtime/data/AssetLibrary.h"
 #include "runtime/data/ContentPath.h"
 #include "runtime/data/SceneFileReader.h"
 #include "runtime/log/Log.h"
@@ -18,6 +19,8 @@ std::unique_ptr<SceneData> SceneLoader::Load(std::string_view name, std::string&
         error = std::string("'").append(name.substr(0, 80)).append("' is not a valid scene name");
         return nullptr;
     }
+    // Scenes name the shared materials and clips, so they must be known before a scene is read.
+    if (!AssetLibrary::EnsureLoaded(contentDir_, error)) return nullptr;
     std::vector<std::unique_ptr<GameObject>> roots;
     if (!SceneFileReader::Read(contentDir_, "scenes/" + std::string(name) + ".json", SceneFileReader::Kind::Scene,
                                roots, error))

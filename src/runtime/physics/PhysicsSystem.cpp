@@ -13,16 +13,20 @@
 // within one step is still seen.
 #include "runtime/physics/PhysicsSystem.h"
 
+#include "runtime/anim/AnimationSystem.h"
 #include "runtime/log/Log.h"
+#include "runtime/particles/ParticleSimulation.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/Physics.h"
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/time/Time.h"
+#include "runtime/tween/ShakeSystem.h"
 
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -74,6 +78,9 @@ struct BodyRecord {
     Motion motion;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::shared_ptr<btCollisionShape>> parts;  // keeps the compound's children alive
+    // A single solid part at the body's own origin is its shape outright: Bullet's compound pairs
+    // cost more and allocate as they run.
+    btCollisionShape* direct = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderRecord*> attached;
     bool inWorld = false;
@@ -146,9 +153,36 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
 
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
-btTransform ColliderPose(const Collider& c) {
+// A collider's world pose and scale, all from its cached world matrix (one parent walk, not three).
+struct WorldPose {
+    btTransform pose;
+    glm::vec3 scale;
+};
+
+WorldPose ColliderWorldPose(const Collider& c) {
     const Transform& t = c.transform();
-    return btTransform(Bt(t.rotation()), Bt(t.TransformPoint(c.center)));
+    const glm::mat4 m = t.localToWorldMatrix();
+    glm::vec3 axes[3] = {glm::vec3(m[0]), glm::vec3(m[1]), glm::vec3(m[2])};
+    glm::vec3 scale(glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2]));
+    const glm::vec3 origin = glm::vec3(m * glm::vec4(c.center, 1.f));
+    if (scale.x < 1e-12f || scale.y < 1e-12f || scale.z < 1e-12f)  // degenerate: no rotation to read
+        return {btTransform(Bt(t.rotation()), Bt(origin)), scale};
+    for (int i = 0; i < 3; ++i) axes[i] /= scale[i];
+    if (glm::dot(glm::cross(axes[0], axes[1]), axes[2]) < 0.f) {  // mirrored: a rotation and a flip
+        axes[0] = -axes[0];
+        scale.x = -scale.x;
+    }
+    const glm::quat q = glm::normalize(glm::quat_cast(glm::mat3(axes[0], axes[1], axes[2])));
+    return {btTransform(Bt(q), Bt(origin)), scale};
+}
+
+btTransform ColliderPose(const Collider& c) { return ColliderWorldPose(c).pose; }
+
+// Scale read from a turning matrix wobbles in its last bits; only a real change rebuilds a volume.
+bool ScaleDiffers(glm::vec3 a, glm::vec3 b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > 1e-5f * std::max(1.f, std::abs(b[i]))) return true;
+    return false;
 }
 
 btTransform BodyPose(const Transform& t) { return btTransform(Bt(t.rotation()), Bt(t.position())); }
@@ -236,9 +270,16 @@ struct PhysicsSystem::Impl {
         bool enter;
     };
     std::vector<Event> events;
+    bool profiling = false;
+    Timings timings;
 
     Impl() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        // New pairs of moved volumes are found once per step, in the step, rather than by one tree
+        // query per moved volume: a turning tower moves hundreds of them every step.
+        broadphase.m_deferedcollide = true;
+        // Bounds stretched a little ahead of motion: a volume that moves each step is not re-sorted each step.
+        broadphase.m_prediction = 0.25f;
         world.setGravity(btVector3(0, 0, 0));  // each body carries its own
         // Probes of colliders without a body are kept asleep and their bounds updated by hand when
         // they move, so a still scene costs no bound updates.
@@ -364,8 +405,11 @@ struct PhysicsSystem::Impl {
             if (r.body) r.body->shapeDirty = true;
         }
         const ColliderShape s = c.shape();
-        const glm::vec3 scale = moved || !r.shape ? t.lossyScale() : r.builtScale;
-        if (!r.shape || !(s == r.builtShape) || scale != r.builtScale) {
+        const bool havePose = moved || !r.shape;
+        WorldPose wp;
+        if (havePose) wp = ColliderWorldPose(c);
+        const glm::vec3 scale = havePose ? glm::abs(wp.scale) : r.builtScale;
+        if (!r.shape || !(s == r.builtShape) || ScaleDiffers(scale, r.builtScale)) {
             r.shape = BuildShape(s, scale, r.minExtent);
             r.builtShape = s;
             r.builtScale = scale;
@@ -374,7 +418,7 @@ struct PhysicsSystem::Impl {
             if (r.body) r.body->shapeDirty = true;
         }
         if (moved || r.needsReadd || !r.inWorld) {
-            const btTransform pose = ColliderPose(c);
+            const btTransform pose = havePose ? wp.pose : ColliderPose(c);
             r.probe.setWorldTransform(pose);
             r.version = v;
             r.placed = true;
@@ -383,8 +427,10 @@ struct PhysicsSystem::Impl {
                 if (!SamePose(local, r.local, 1e-5f)) {
                     r.local = local;
                     BodyRecord& b = *r.body;
-                    if (!b.shapeDirty && b.compound && r.childIndex >= 0 &&
-                        r.childIndex < b.compound->getNumChildShapes())
+                    if (b.direct)
+                        b.shapeDirty = true;  // off the body's origin now: it needs the compound
+                    else if (!b.shapeDirty && b.compound && r.childIndex >= 0 &&
+                             r.childIndex < b.compound->getNumChildShapes())
                         b.compound->updateChildTransform(r.childIndex, local);
                 }
             }
@@ -417,9 +463,15 @@ struct PhysicsSystem::Impl {
                 b.minSolidExtent = b.minSolidExtent == 0.f ? r->minExtent : std::min(b.minSolidExtent, r->minExtent);
             }
             b.hasSolids = b.compound->getNumChildShapes() > 0;
+            b.direct = nullptr;
+            if (b.parts.size() == 1)
+                for (ColliderRecord* r : b.attached)
+                    if (r->childIndex == 0 && SamePose(r->local, btTransform::getIdentity(), 1e-6f)) b.direct = r->shape.get();
             b.shapeDirty = false;
         }
-        btCollisionShape* shape = b.hasSolids ? static_cast<btCollisionShape*>(b.compound.get()) : &placeholder;
+        btCollisionShape* shape = !b.hasSolids ? static_cast<btCollisionShape*>(&placeholder)
+                                  : b.direct   ? b.direct
+                                               : static_cast<btCollisionShape*>(b.compound.get());
         if (!b.body) {
             btRigidBody::btRigidBodyConstructionInfo ci(0.f, &b.motion, shape, btVector3(0, 0, 0));
             b.body = std::make_unique<btRigidBody>(ci);
@@ -635,7 +687,15 @@ struct PhysicsSystem::Impl {
     }
 };
 
-PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {}
+PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {
+    // Trigger callbacks run game code while the engine walks its systems; the effects they start
+    // (particles, clips, shakes) must not add a system to that walk, so those exist from now on.
+    if (Engine* e = Engine::TryGet()) {
+        e->GetSystem<AnimationSystem>();
+        e->GetSystem<ParticleSimulation>();
+        e->GetSystem<ShakeSystem>();
+    }
+}
 PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::AddCollider(Collider& collider) {
@@ -713,6 +773,13 @@ void PhysicsSystem::RemoveBody(Rigidbody& body) {
 
 void PhysicsSystem::FixedStep(float dt) {
     Impl& m = *impl_;
+    using Clock = std::chrono::steady_clock;
+    auto lap = [&m, last = m.profiling ? Clock::now() : Clock::time_point{}](std::int64_t& into) mutable {
+        if (!m.profiling) return;
+        const auto now = Clock::now();
+        into = std::chrono::duration_cast<std::chrono::nanoseconds>(now - last).count();
+        last = now;
+    };
     for (auto& b : m.bodies) m.SyncBodyPose(*b);
     for (auto& c : m.colliders) m.SyncCollider(*c);
     for (auto& b : m.bodies) {
@@ -720,15 +787,23 @@ void PhysicsSystem::FixedStep(float dt) {
         m.ApplySettings(*b);
         b->stepStart = b->body->getWorldTransform();
     }
+    lap(m.timings.syncNanos);
 
     m.world.stepSimulation(dt, 0, dt);
+    lap(m.timings.worldNanos);
 
     for (auto& b : m.bodies)
         if (b->inWorld && !b->kinematic) m.PlaceAfterStep(*b, m.current);
+    lap(m.timings.placeNanos);
     m.CollectOverlaps();
     m.DiffOverlaps();
+    lap(m.timings.scanNanos);
+    m.timings.manifolds = m.dispatcher.getNumManifolds();
     m.DispatchEvents();
 }
+
+void PhysicsSystem::SetProfiling(bool on) { impl_->profiling = on; }
+const PhysicsSystem::Timings& PhysicsSystem::lastTimings() const { return impl_->timings; }
 
 bool PhysicsSystem::IsSimulated(const BodyRecord& r) { return r.body && r.inWorld && !r.kinematic; }
 glm::vec3 PhysicsSystem::LinearVelocity(const BodyRecord& r) { return Glm(r.body->getLinearVelocity()); }

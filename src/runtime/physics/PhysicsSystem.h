@@ -53,6 +53,17 @@ public:
     int colliderCount() const;
     int overlapCount() const;  // trigger pairs currently overlapping
 
+    // Where the last step's time went, when profiling is on (benchmarks).
+    struct Timings {
+        std::int64_t syncNanos = 0;   // transforms to the world
+        std::int64_t worldNanos = 0;  // the world's step
+        std::int64_t placeNanos = 0;  // the world to transforms, sweeps
+        std::int64_t scanNanos = 0;   // manifold scan and pair comparison
+        int manifolds = 0;
+    };
+    void SetProfiling(bool on);
+    const Timings& lastTimings() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -74,6 +74,8 @@ struct WindowSystem::Impl {
     bool mouseFinger = false;  // the emulated touch is down
     bool arrows[4] = {};       // left, right, up, down, for emulated tilt
     glm::vec2 tilt{0.f};
+    std::function<void(int, int)> sizeHook;
+    int hookW = -1, hookH = -1;
     int appliedSleep = 0;
     bool appliedTextInput = false;
 
@@ -142,6 +144,7 @@ struct WindowSystem::Impl {
     void Handle(const SDL_Event& e, bool emulate) {
         switch (e.type) {
             case SDL_QUIT:
+            case SDL_APP_TERMINATING:  // a phone closing the app
                 if (Engine* engine = Engine::TryGet(); engine && !engine->quitRequested()) engine->Quit();
                 break;
             case SDL_WINDOWEVENT:
@@ -209,8 +212,17 @@ struct WindowSystem::Impl {
         }
     }
 
+    void ReportSize() {
+        if (!window || !sizeHook) return;
+        if (window->drawableWidth() == hookW && window->drawableHeight() == hookH) return;
+        hookW = window->drawableWidth();
+        hookH = window->drawableHeight();
+        sizeHook(hookW, hookH);
+    }
+
     void ApplyScreenSettings() {
         if (window && Screen::fullScreen() != window->fullscreen()) window->SetFullscreen(Screen::fullScreen());
+        ReportSize();
         const int sleep = Screen::sleepTimeout();
         if (sleep != appliedSleep) {
             appliedSleep = sleep;
@@ -238,7 +250,15 @@ WindowSystem::~WindowSystem() {
 
 void WindowSystem::Attach(Window* window) {
     impl_->window = window;
+    impl_->hookW = impl_->hookH = -1;
     if (window) Screen::SetFullScreen(window->fullscreen());
+    impl_->ReportSize();
+}
+
+void WindowSystem::SetSizeHook(std::function<void(int, int)> hook) {
+    impl_->sizeHook = std::move(hook);
+    impl_->hookW = impl_->hookH = -1;
+    impl_->ReportSize();
 }
 
 bool WindowSystem::emulatingTouch() const { return Platform::IsMobile() && !kMobileBuild; }

@@ -11,6 +11,7 @@
 
 #include "runtime/scene/Engine.h"
 
+#include <functional>
 #include <memory>
 
 namespace rt {
@@ -27,6 +28,9 @@ public:
 
     // The window to follow (nullptr: none; input is then scaled to Screen's size).
     void Attach(Window* window);
+    // Told the drawable size in pixels when a window is attached and whenever it changes (for
+    // modules that keep their own copy, such as the interface's layout size).
+    void SetSizeHook(std::function<void(int width, int height)> hook);
     // Whether the mouse currently stands for a finger.
     bool emulatingTouch() const;
     bool hasAccelerometer() const;

@@ -5,6 +5,8 @@
 #include "runtime/render/AssetRecipe.h"
 #include "runtime/render/Primitives.h"
 #include "runtime/render/TextureGen.h"
+#include "runtime/scene/TypeRegistry.h"
+#include "runtime/ui/UiTextures.h"
 
 #include <map>
 #include <set>
@@ -30,11 +32,28 @@ void ReportOnce(std::string_view key, const std::string& message) {
     if (R().reported.insert(std::string(key)).second) Log::Error(message);
 }
 
+// Scene data names these kinds of asset; the loader reports a miss with file, object and field.
+const bool registered =
+    RegisterAsset<Material>("Material",
+                            [](std::string_view n) -> std::shared_ptr<const Material> {
+                                auto it = R().materials.find(n);
+                                return it == R().materials.end() ? nullptr : it->second;
+                            }) &&
+    RegisterAsset<Texture>("Texture", [](std::string_view n) -> std::shared_ptr<const Texture> { return Assets::GetTexture(n); }) &&
+    RegisterAsset<Mesh>("Mesh", [](std::string_view n) -> std::shared_ptr<const Mesh> { return Assets::GetMesh(n); });
+
+// Interface images named in scene data find their textures here too.
+const bool uiTextures = [] {
+    UiTextures::SetResolver([](std::string_view n) { return Assets::GetTexture(n); });
+    return true;
+}();
+
 }  // namespace
 
 void Assets::AddTexture(std::string name, TexturePtr texture) {
     if (texture && texture->name.empty()) texture->name = name;
     R().textures[std::move(name)] = std::move(texture);
+    UiTextures::Changed();
 }
 
 TexturePtr Assets::GetTexture(std::string_view name) {
@@ -130,7 +149,7 @@ MaterialPtr Assets::GetMaterial(std::string_view name) {
     return nullptr;
 }
 
-MaterialPtr Assets::DefaultMaterial() {
+const MaterialPtr& Assets::DefaultMaterial() {
     auto& r = R();
     if (!r.defaultMaterial) {
         r.defaultMaterial = std::make_shared<Material>();
@@ -151,6 +170,9 @@ const ModelDesc* Assets::GetModel(std::string_view name) {
     return nullptr;
 }
 
-void Assets::Clear() { R() = Registry{}; }
+void Assets::Clear() {
+    R() = Registry{};
+    UiTextures::Changed();
+}
 
 }  // namespace rt

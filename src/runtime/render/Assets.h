@@ -30,7 +30,7 @@ public:
     static void AddMaterial(MaterialPtr material);  // by material->name
     static MaterialPtr GetMaterial(std::string_view name);
     // The lit white material renderers fall back to.
-    static MaterialPtr DefaultMaterial();
+    static const MaterialPtr& DefaultMaterial();
 
     static void AddModel(ModelDesc model);  // by model.name
     static const ModelDesc* GetModel(std::string_view name);

@@ -27,7 +27,7 @@ struct Billboard {
     glm::vec2 size{1.f};
     float rotationDegrees = 0.f;
     Color color;
-    TexturePtr texture;
+    TexturePtr texture;  // null: a soft round dot
     bool additive = false;
 };
 

@@ -198,6 +198,7 @@ struct GlBackend::Impl {
     std::string description;
     Program lit, sprite;
     GLuint white = 0;
+    GLuint softDot = 0;  // billboards without a texture
     GLuint spriteVao = 0, spriteVbo = 0;
     size_t spriteCapacity = 0;
     std::vector<GpuMesh> meshes;      // slot = gpuId - 1
@@ -463,9 +464,11 @@ struct GlBackend::Impl {
         if (list.empty()) return;
         order.resize(list.size());
         std::iota(order.begin(), order.end(), size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            return glm::dot(list[a].position - f.cameraPosition, f.cameraForward) >
-                   glm::dot(list[b].position - f.cameraPosition, f.cameraForward);
+        // Back to front; ties keep list order (stable_sort would allocate every frame).
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            const float da = glm::dot(list[a].position - f.cameraPosition, f.cameraForward);
+            const float db = glm::dot(list[b].position - f.cameraPosition, f.cameraForward);
+            return da != db ? da > db : a < b;
         });
         glUseProgram(sprite.id);
         glUniformMatrix4fv(sprite.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
@@ -482,7 +485,8 @@ struct GlBackend::Impl {
             const glm::vec3 up = (f.cameraUp * c - f.cameraRight * s) * (b.size.y * 0.5f);
             const glm::vec3 corners[4] = {b.position - right - up, b.position + right - up, b.position + right + up,
                                           b.position - right + up};
-            AddSprite(corners, {0.f, 0.f}, {1.f, 1.f}, b.color.ToVec4(), TextureId(b.texture), b.additive ? 1 : 0);
+            AddSprite(corners, {0.f, 0.f}, {1.f, 1.f}, b.color.ToVec4(), b.texture ? TextureId(b.texture) : softDot,
+                      b.additive ? 1 : 0);
         }
         FlushSprites(&f);
         glDepthMask(GL_TRUE);
@@ -514,6 +518,23 @@ std::unique_ptr<GlBackend> GlBackend::Create(std::weak_ptr<void> contextAlive, s
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+    // White with alpha falling off smoothly from the centre to the rim.
+    constexpr int kDot = 32;
+    std::vector<std::uint8_t> dot(kDot * kDot * 4, 255);
+    for (int y = 0; y < kDot; ++y)
+        for (int x = 0; x < kDot; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kDot * 2.f - 1.f, dy = (static_cast<float>(y) + 0.5f) / kDot * 2.f - 1.f;
+            const float t = std::clamp(1.f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+            dot[static_cast<size_t>(y * kDot + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(t * t * (3.f - 2.f * t) * 255.f));
+        }
+    glGenTextures(1, &impl->softDot);
+    glBindTexture(GL_TEXTURE_2D, impl->softDot);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kDot, kDot, 0, GL_RGBA, GL_UNSIGNED_BYTE, dot.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
     glGenBuffers(1, &impl->instanceVbo);
     glGenVertexArrays(1, &impl->spriteVao);
     glGenBuffers(1, &impl->spriteVbo);
@@ -544,6 +565,7 @@ GlBackend::~GlBackend() {
     for (GpuTexture& g : d.textures)
         if (g.id) glDeleteTextures(1, &g.id);
     glDeleteTextures(1, &d.white);
+    glDeleteTextures(1, &d.softDot);
     glDeleteBuffers(1, &d.spriteVbo);
     glDeleteBuffers(1, &d.instanceVbo);
     glDeleteVertexArrays(1, &d.spriteVao);
@@ -646,7 +668,7 @@ void GlBackend::DrawQuads(const std::vector<Quad2D>& quads, int width, int heigh
     d.CheckErrors("the screen-space pass");
 }
 
-bool GlBackend::ReadPixels(Image& out) {
+bool GlBackend::ReadPixels(FrameImage& out) {
     GLint vp[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, vp);
     if (vp[2] <= 0 || vp[3] <= 0) return false;

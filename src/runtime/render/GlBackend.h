@@ -1,6 +1,7 @@
 // The OpenGL 3.3 core / GLES 3.0 backend: lambert lighting with ambient and linear fog, an
-// alpha-blended pass, billboards and screen-space quads. Needs a current context to create; GPU
-// copies of meshes and textures are made on first use and freed once their asset is gone.
+// alpha-blended pass, billboards and screen-space quads; opaque renderers sharing a mesh and a
+// material are one instanced draw. Needs a current context to create; GPU copies of meshes and
+// textures are made on first use and freed once their asset is gone.
 #pragma once
 
 #include "runtime/render/RenderBackend.h"
@@ -19,7 +20,7 @@ public:
     bool drawsFrames() const override { return true; }
     void DrawWorld(const RenderFrame& frame) override;
     void DrawQuads(const std::vector<Quad2D>& quads, int width, int height) override;
-    bool ReadPixels(Image& out) override;
+    bool ReadPixels(FrameImage& out) override;
     void Finish() override;
 
     // "llvmpipe (LLVM 15.0.6), OpenGL 4.5 core" and the like.

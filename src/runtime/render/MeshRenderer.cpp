@@ -1,4 +1,4 @@
-// Mesh renderers: asset resolution and registration with the render system.
+// Mesh renderers: registration with the render system and lookup of their assets.
 #include "runtime/render/MeshRenderer.h"
 
 #include "runtime/log/Log.h"
@@ -11,16 +11,14 @@ namespace rt {
 namespace {
 const bool registered = RegisterComponent<MeshRenderer>("MeshRenderer")
                             .Field("mesh", &MeshRenderer::mesh)
-                            .Field("material", &MeshRenderer::materialName)
+                            .Field("material", &MeshRenderer::sharedMaterial)
                             .Field("color", &MeshRenderer::color)
                             .Method("Show", &MeshRenderer::Show)
                             .Method("Hide", &MeshRenderer::Hide)
                             .Done();
 }  // namespace
 
-MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Renderer(other), mesh(other.mesh), materialName(other.materialName), color(other.color),
-      meshAsset_(other.meshAsset_), meshResolved_(other.meshResolved_) {}
+MeshRenderer::MeshRenderer(const MeshRenderer& other) : Renderer(other), mesh(other.mesh), color(other.color) {}
 
 void MeshRenderer::OnEnable() { Engine::Get().GetSystem<RenderSystem>().Add(this); }
 
@@ -29,36 +27,22 @@ void MeshRenderer::OnDisable() {
         if (auto* s = e->FindSystem<RenderSystem>()) s->Remove(this);
 }
 
-void MeshRenderer::SetMesh(std::string nameOrRecipe) {
-    mesh = std::move(nameOrRecipe);
-    meshAsset_.reset();
-    meshResolved_ = false;
+bool MeshRenderer::SetMesh(std::string_view nameOrRecipe) {
+    MeshPtr m = Assets::GetMesh(nameOrRecipe);
+    if (!m) return false;
+    mesh = std::move(m);
+    return true;
 }
 
-void MeshRenderer::SetMesh(MeshPtr m) {
-    meshAsset_ = std::move(m);
-    meshResolved_ = true;
+bool MeshRenderer::SetMaterial(std::string_view name) {
+    MaterialPtr m = Assets::GetMaterial(name);
+    if (!m) return false;
+    sharedMaterial = std::move(m);
+    return true;
 }
 
-const Mesh* MeshRenderer::ResolvedMesh() {
-    if (!meshResolved_) {
-        meshResolved_ = true;
-        if (mesh.empty()) Log::Error("MeshRenderer on '" + name() + "' names no mesh; nothing is drawn");
-        else meshAsset_ = Assets::GetMesh(mesh);
-    }
-    return meshAsset_.get();
-}
-
-void MeshRenderer::ResolveSharedMaterial() {
-    if (sharedMaterial) return;
-    if (!materialName.empty()) sharedMaterial = Assets::GetMaterial(materialName);
-    // An unknown name was logged by the registry (once per name).
-    if (!sharedMaterial) sharedMaterial = Assets::DefaultMaterial();
-}
-
-const Material* MeshRenderer::ResolvedMaterial() {
-    ResolveSharedMaterial();
-    return sharedMaterial.get();
+const Material* MeshRenderer::DrawnMaterial() const {
+    return sharedMaterial ? sharedMaterial.get() : Assets::DefaultMaterial().get();
 }
 
 }  // namespace rt

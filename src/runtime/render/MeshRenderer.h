@@ -1,20 +1,20 @@
-// Draws a mesh asset with a material at its object's transform while enabled (shown).
+// Draws a mesh asset with a material at its object's transform while enabled (shown). In scene
+// data the mesh and the material are named ("mesh": "slab(inner=2, outer=3, arc=40)",
+// "material": "Stone") and checked as the scene loads.
 #pragma once
 
 #include "runtime/render/Mesh.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/scene/Color.h"
 
-#include <string>
+#include <string_view>
 
 namespace rt {
 
 class MeshRenderer : public Renderer {
 public:
-    // Scene-set: an asset name or a parametric mesh ("box", "slab(inner=2, outer=3, arc=40)").
-    std::string mesh;
-    // Scene-set: the shared material's asset name; empty: the default material.
-    std::string materialName;
+    // Scene-set; nothing is drawn without a mesh, and the default material stands in for none.
+    MeshPtr mesh;
     // Multiplied with the material's colour, so objects can differ without a material copy.
     Color color;
 
@@ -27,23 +27,16 @@ public:
     void Show() { SetEnabled(true); }
     void Hide() { SetEnabled(false); }
 
-    // Replaces the mesh (by asset name, or directly).
-    void SetMesh(std::string nameOrRecipe);
-    void SetMesh(MeshPtr mesh);
-    // The mesh and material to draw, resolved from the names on first use. An unknown mesh draws
-    // nothing, an unknown material falls back to the default; the registry logs each name once.
-    const Mesh* ResolvedMesh();
-    const Material* ResolvedMaterial();
+    // By asset name or recipe; false (logged) when there is no such asset, leaving it unchanged.
+    bool SetMesh(std::string_view nameOrRecipe);
+    void SetMesh(MeshPtr m) { mesh = std::move(m); }
+    bool SetMaterial(std::string_view name);
+
+    // What to draw: the shared material, or the default one.
+    const Material* DrawnMaterial() const;
 
     // The render system's bookkeeping.
     int systemIndex = -1;
-
-protected:
-    void ResolveSharedMaterial() override;
-
-private:
-    MeshPtr meshAsset_;
-    bool meshResolved_ = false;
 };
 
 }  // namespace rt

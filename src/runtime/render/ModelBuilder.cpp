@@ -30,8 +30,10 @@ int ModelBuilder::Build(const ModelDesc& model, GameObject& root) {
         t.SetLocalScale(part.scale);
         if (!part.mesh.empty()) {
             auto* r = go->AddComponent<MeshRenderer>();
-            r->mesh = part.mesh;
-            r->materialName = part.material;
+            if (!r->SetMesh(part.mesh))
+                Log::Error("Model '" + model.name + "': part '" + part.name + "' has no mesh '" + part.mesh + "'");
+            if (!part.material.empty() && !r->SetMaterial(part.material))
+                Log::Error("Model '" + model.name + "': part '" + part.name + "' has no material '" + part.material + "'");
             r->color = part.color;
         }
         if (!part.name.empty()) parts.emplace(part.name, go);

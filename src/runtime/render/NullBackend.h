@@ -10,7 +10,7 @@ public:
     bool drawsFrames() const override { return false; }
     void DrawWorld(const RenderFrame&) override {}
     void DrawQuads(const std::vector<Quad2D>&, int, int) override {}
-    bool ReadPixels(Image&) override { return false; }
+    bool ReadPixels(FrameImage&) override { return false; }
 };
 
 }  // namespace rt

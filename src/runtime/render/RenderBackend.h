@@ -10,7 +10,7 @@
 namespace rt {
 
 // Pixels read back from a frame: RGBA8, row 0 at the bottom.
-struct Image {
+struct FrameImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
@@ -30,7 +30,7 @@ public:
     // Screen-space quads over what is drawn, in list order (pixels, origin lower left).
     virtual void DrawQuads(const std::vector<Quad2D>& quads, int width, int height) = 0;
     // The finished frame's pixels; false when there are none.
-    virtual bool ReadPixels(Image& out) = 0;
+    virtual bool ReadPixels(FrameImage& out) = 0;
     // Waits until the frame is really drawn (timing).
     virtual void Finish() {}
 };

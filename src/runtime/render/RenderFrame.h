@@ -24,6 +24,7 @@ struct DrawItem {
     glm::vec4 color{1.f};  // material colour times the renderer's tint
     float depth = 0.f;     // along the camera's forward, of the bounds' centre
     bool mirrored = false;  // negative scale: the winding flips
+    unsigned sequence = 0;  // order of collection, to break ties the same way every frame
 };
 
 struct RenderFrame {

@@ -110,9 +110,9 @@ const RenderFrame& RenderSystem::BuildFrame() {
     const auto planes = FrustumPlanes(f.viewProjection);
 
     for (MeshRenderer* r : renderers_) {
-        const Mesh* mesh = r->ResolvedMesh();
+        const Mesh* mesh = r->mesh.get();
         if (!mesh || mesh->indices.empty()) continue;
-        const Material* mat = r->ResolvedMaterial();
+        const Material* mat = r->DrawnMaterial();
         DrawItem item;
         item.model = r->transform().localToWorldMatrix();
         const glm::mat3 linear(item.model);
@@ -129,6 +129,7 @@ const RenderFrame& RenderSystem::BuildFrame() {
         item.normalMatrix = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
         item.color = mat->color.ToVec4() * r->color.ToVec4();
         item.depth = glm::dot(center - f.cameraPosition, f.cameraForward);
+        item.sequence = static_cast<unsigned>(f.opaque.size() + f.transparent.size());
         (mat->blend == Material::Blend::Opaque ? f.opaque : f.transparent).push_back(item);
     }
     // Opaque items sharing material, mesh and winding become neighbours (one instanced draw),
@@ -138,10 +139,12 @@ const RenderFrame& RenderSystem::BuildFrame() {
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
-        return a.depth < b.depth;
+        return a.depth != b.depth ? a.depth < b.depth : a.sequence < b.sequence;
     });
-    std::stable_sort(f.transparent.begin(), f.transparent.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    // (std::sort with a tie-break rather than stable_sort, which allocates each frame.)
+    std::sort(f.transparent.begin(), f.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.sequence < b.sequence;
+    });
     return f;
 }
 

@@ -16,7 +16,6 @@ public:
     // next call copies the new one.
     Material& material() {
         if (!ownMaterial_ || sharedMaterial != ownMaterial_) {
-            if (!sharedMaterial) ResolveSharedMaterial();
             ownMaterial_ = std::make_shared<Material>(sharedMaterial ? *sharedMaterial : Material{});
             sharedMaterial = ownMaterial_;
         }
@@ -29,11 +28,6 @@ public:
     Renderer(const Renderer& other) : Component(other), sharedMaterial(other.sharedMaterial) {
         if (other.hasOwnMaterial()) sharedMaterial = std::make_shared<Material>(*other.ownMaterial_);
     }
-
-protected:
-    // Sets sharedMaterial when a subclass names its material some other way (an asset name), so
-    // that the copy starts from it.
-    virtual void ResolveSharedMaterial() {}
 
 private:
     MaterialPtr ownMaterial_;

@@ -10,7 +10,7 @@
 
 namespace rt {
 
-bool Screenshot::WritePng(const Image& image, const std::string& path, std::string& error) {
+bool Screenshot::WritePng(const FrameImage& image, const std::string& path, std::string& error) {
     const size_t row = static_cast<size_t>(image.width) * 4;
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() != row * static_cast<size_t>(image.height)) {
         error = "no picture to save";

@@ -11,7 +11,7 @@ class Screenshot {
 public:
     // Writes `image` (row 0 at the bottom) top row first, as image viewers expect. False, with
     // `error` set, when the file cannot be written.
-    static bool WritePng(const Image& image, const std::string& path, std::string& error);
+    static bool WritePng(const FrameImage& image, const std::string& path, std::string& error);
 };
 
 }  // namespace rt

@@ -90,6 +90,7 @@ Engine::~Engine() {
     for (GameObject* r : roots) DestroyNow(*r);
     scheduler_.StopEverything();
     systems_.clear();
+    pendingSystems_.clear();
     scene_.reset();
     g_engine = nullptr;
 }
@@ -102,8 +103,26 @@ Engine& Engine::Get() {
 Engine* Engine::TryGet() { return g_engine; }
 
 void Engine::AddSystem(std::type_index type, std::shared_ptr<System> system) {
+    // A component may create a system from inside a phase (a trigger callback starting the first
+    // particle effect); the list being walked must not change under the walk.
+    if (walkingSystems_ > 0) {
+        pendingSystems_.emplace_back(type, std::move(system));
+        return;
+    }
     systems_.emplace_back(type, std::move(system));
     SortSystems();
+}
+
+template <class F>
+void Engine::EachSystem(F&& f) {
+    ++walkingSystems_;
+    for (auto& entry : systems_) f(*entry.second);
+    if (--walkingSystems_ == 0 && !pendingSystems_.empty()) {
+        auto pending = std::move(pendingSystems_);
+        pendingSystems_.clear();
+        for (auto& [type, system] : pending) systems_.emplace_back(type, std::move(system));
+        SortSystems();
+    }
 }
 
 void Engine::SortSystems() {
@@ -115,7 +134,7 @@ void Engine::SortSystems() {
 
 void Engine::Frame(std::int64_t realNanos) {
     inFrame_ = true;
-    for (auto& [t, s] : systems_) s->PollInput();
+    EachSystem([](System& s) { s.PollInput(); });
     Input::BeginFrame();
     Time::Advance(realNanos);
 
@@ -131,7 +150,7 @@ void Engine::Frame(std::int64_t realNanos) {
         inFixedStep_ = true;
         Time::SetInFixedStep(true);
         RunList(kSlotFixed, [](Component& c) { c.FixedUpdate(); });
-        for (auto& [t, s] : systems_) s->FixedStep(Time::fixedDeltaTime());
+        EachSystem([](System& s) { s.FixedStep(Time::fixedDeltaTime()); });
         Time::SetInFixedStep(false);
         inFixedStep_ = false;
     }
@@ -139,12 +158,12 @@ void Engine::Frame(std::int64_t realNanos) {
 
     RunList(kSlotUpdate, [](Component& c) { c.Update(); });
     scheduler_.ResumeReady();
-    for (auto& [t, s] : systems_) s->AfterSequences(Time::deltaTime());
+    EachSystem([](System& s) { s.AfterSequences(Time::deltaTime()); });
     RunList(kSlotLate, [](Component& c) { c.LateUpdate(); });
-    for (auto& [t, s] : systems_) s->AfterLateUpdate();
+    EachSystem([](System& s) { s.AfterLateUpdate(); });
 
     guiRan_ = false;
-    for (auto& [t, s] : systems_) s->Render();
+    EachSystem([](System& s) { s.Render(); });
     if (!guiRan_) RunGuiPass();
 
     EndOfFrame();
@@ -495,7 +514,7 @@ void Engine::SwitchTo(std::unique_ptr<SceneData> scene) {
     std::vector<const GameObject*> roots;
     for (const auto& r : scene_->roots) roots.push_back(r.get());
     InstantiateAll(roots, nullptr, false);
-    for (auto& [t, s] : systems_) s->SceneLoaded();
+    EachSystem([](System& s) { s.SceneLoaded(); });
 }
 
 }  // namespace rt

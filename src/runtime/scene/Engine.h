@@ -150,6 +150,8 @@ private:
     void DestroyComponentNow(Component& c);
     void SwitchTo(std::unique_ptr<SceneData> scene);
     void SortSystems();
+    // Runs `f` on every system; systems created meanwhile join after the walk.
+    template <class F> void EachSystem(F&& f);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     CallbackList lists_[4];
@@ -162,6 +164,8 @@ private:
     };
     std::vector<Delayed> delayedDestroys_;
     std::vector<std::pair<std::type_index, std::shared_ptr<System>>> systems_;
+    std::vector<std::pair<std::type_index, std::shared_ptr<System>>> pendingSystems_;
+    int walkingSystems_ = 0;
     Scheduler scheduler_;
     std::shared_ptr<SceneSource> sceneSource_;
     std::unique_ptr<SceneData> scene_;
@@ -186,8 +190,9 @@ T& Engine::GetSystem() {
 
 template <class T>
 T* Engine::FindSystem() const {
-    for (const auto& [type, s] : systems_)
-        if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
+    for (const auto* list : {&systems_, &pendingSystems_})
+        for (const auto& [type, s] : *list)
+            if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
     return nullptr;
 }
 

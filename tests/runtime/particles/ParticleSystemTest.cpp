@@ -188,8 +188,12 @@ TEST_F(ParticleTest, ShapesPlaceAndAimParticles) {
             if (glm::length(p.position) > 0.5f * c.maxDistance) spread = true;
         }
         EXPECT_GE(minZ, c.minForward - 1e-4f);
-        if (c.minForward < 0.f) EXPECT_LT(minZ, -0.9f) << "all round";
-        if (c.maxDistance > 0.f) EXPECT_TRUE(spread) << "fills the shape, not just its centre";
+        if (c.minForward < 0.f) {
+            EXPECT_LT(minZ, -0.9f) << "all round";
+        }
+        if (c.maxDistance > 0.f) {
+            EXPECT_TRUE(spread) << "fills the shape, not just its centre";
+        }
     }
 }
 

@@ -284,5 +284,19 @@ TEST_F(PhysicsTest, CollidersFollowTheNearestBody) {
     EXPECT_EQ(Count(log, "Leaf enter Visitor"), 1);
 }
 
+// A rigid body added to an object whose collider is already in the world takes that collider over:
+// the object falls, and its trigger now reports against static volumes.
+TEST_F(PhysicsTest, ABodyAddedLaterTakesOverTheCollider) {
+    rt::GameObject* coin = MakeSphere("Coin", {0, 3, 0}, BodyKind::None, true, 0.25f, &log);
+    MakeBox("Platform", {0, 0, 0}, BodyKind::None, false, &log, {4, 0.5f, 4});
+    engine.StepFrames(10);
+    EXPECT_TRUE(log.empty()) << "two volumes without a body do not report";
+    auto* rb = coin->AddComponent<rt::Rigidbody>();
+    engine.StepFrames(60);
+    EXPECT_EQ(Count(log, "Coin enter Platform"), 1);
+    EXPECT_EQ(coin->GetComponent<rt::SphereCollider>()->attachedRigidbody(), rb);
+    EXPECT_LT(coin->transform().position().y, 0.f) << "a trigger falls through";
+}
+
 }  // namespace
 }  // namespace physics_test

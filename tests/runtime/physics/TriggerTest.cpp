@@ -2,8 +2,11 @@
 // volumes under a turning parent, and fast bodies through thin volumes.
 #include "PhysicsTestKit.h"
 
+#include "runtime/anim/Animation.h"
+#include "runtime/particles/ParticleSystem.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/time/Time.h"
+#include "runtime/tween/Shake.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -338,6 +341,37 @@ TEST_F(PhysicsTest, ClonesGetBodiesOfTheirOwn) {
     EXPECT_EQ(a->transform().position(), glm::vec3(0, 0.5f, 0));
     rt::GameObject* c = rt::Instantiate(*b);
     EXPECT_EQ(c->GetComponent<rt::Rigidbody>()->velocity(), glm::vec3(0.f));
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Effects started from a trigger callback (the first particles, clip or shake of a scene) must not
+// disturb the frame that is running the callback.
+TEST_F(PhysicsTest, EffectsStartedInATriggerCallbackAreSafe) {
+    class SpawnOnEnter : public rt::Component {
+    public:
+        int spawned = 0;
+        void OnTriggerEnter(rt::Collider&) override {
+            rt::GameObject* fx = rt::GameObject::Create("Fx");
+            fx->AddComponent<rt::ParticleSystem>()->bursts = {{0.f, 5}};
+            fx->AddComponent<rt::Animation>();
+            rt::Shake::Position(*fx, {1, 1, 1}, 1.f);
+            ++spawned;
+        }
+    };
+    struct Other : rt::System {
+        int Order() const override { return 5; }
+    };
+    engine.GetSystem<Other>();  // a system after physics in the walk
+    auto* spawner = MakeBox("Zone", {0, 0, 0}, BodyKind::None, true, nullptr)->AddComponent<SpawnOnEnter>();
+    MakeSphere("Ball", {0, 0, 0}, BodyKind::Kinematic, false, 0.3f, nullptr);
+    engine.StepFrames(5);
+    EXPECT_EQ(spawner->spawned, 1);
+    EXPECT_GT(engine.FindObjectOfType<rt::ParticleSystem>()->particleCount(), 0);
 }
 
 }  // namespace

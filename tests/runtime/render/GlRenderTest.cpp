@@ -4,6 +4,7 @@
 #include "runtime/log/Log.h"
 #include "runtime/platform/Screen.h"
 #include "runtime/platform/Window.h"
+#include "runtime/platform/WindowSystem.h"
 #include "runtime/render/Assets.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/DrawList.h"
@@ -39,6 +40,9 @@ protected:
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed unless one is chosen
+        // Mesa's shader cache writes from a thread of its own, which the leak checker trips over at
+        // exit (and tests have no business filling the user's cache folder).
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         // GL stays loaded for the whole test run: Mesa leaks a little when its driver is unloaded,
         // which the leak checker would blame on us, and reloading it per test is slow.
         static const bool glKept = [] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0; }();
@@ -83,26 +87,26 @@ protected:
         rt::GameObject* go = rt::GameObject::Create(name);
         go->transform().SetPosition(pos);
         auto* r = go->AddComponent<rt::MeshRenderer>();
-        r->mesh = mesh;
+        if (*mesh) r->SetMesh(mesh);
         r->material().color = color;
         r->material().blend = blend;
         return r;
     }
 
-    rt::Image Draw() {
+    rt::FrameImage Draw() {
         engine.Step();
-        rt::Image img;
+        rt::FrameImage img;
         EXPECT_TRUE(gl->ReadPixels(img));
         EXPECT_EQ(img.width, kW);
         EXPECT_EQ(img.height, kH);
         return img;
     }
 
-    static Rgb At(const rt::Image& img, int x, int y) {
+    static Rgb At(const rt::FrameImage& img, int x, int y) {
         const std::uint8_t* p = img.At(x, y);
         return {p[0], p[1], p[2]};
     }
-    static Rgb At(const rt::Image& img, glm::vec3 screen) {
+    static Rgb At(const rt::FrameImage& img, glm::vec3 screen) {
         return At(img, static_cast<int>(screen.x), static_cast<int>(screen.y));
     }
     static void ExpectClose(Rgb got, Rgb want, int tol, const char* what) {
@@ -120,7 +124,7 @@ protected:
 
 TEST_F(GlRenderTest, LitBoxAtTheCentreClearColourAtTheCorners) {
     Add("Red box", "box", {0, 0, 0}, {1, 0, 0, 1});
-    const rt::Image img = Draw();
+    const rt::FrameImage img = Draw();
     const Rgb centre = At(img, kW / 2, kH / 2);
     EXPECT_TRUE(Reddish(centre)) << centre[0] << "," << centre[1] << "," << centre[2];
     EXPECT_GT(centre[0], 240);  // ambient 0.3 + full sun on the face toward the light
@@ -136,7 +140,7 @@ protected:
 TEST_F(GlesRenderTest, LitBoxAtTheCentreClearColourAtTheCorners) {
     Add("Red box", "box", {0, 0, 0}, {1, 0, 0, 1});
     Add("Glass", "quad(width=0.5, height=0.5)", {0, 0, -1}, {1, 1, 1, 0.5f}, rt::Material::Blend::Transparent);
-    const rt::Image img = Draw();
+    const rt::FrameImage img = Draw();
     EXPECT_TRUE(Reddish(At(img, kW / 2 + 14, kH / 2)));
     EXPECT_GT(At(img, kW / 2, kH / 2)[1], 100);
     ExpectClose(At(img, 0, 0), clear, 2, "corner");
@@ -147,7 +151,7 @@ TEST_F(GlRenderTest, ObjectsAppearWhereTheCameraProjectsThem) {
     camera->transform().LookAt({0, 0, 0});
     Add("Green", "box(size=0.6)", {2, 1, 1}, {0, 1, 0, 1});
     Add("Red", "sphere(radius=0.4)", {-2, -0.5f, 0}, {1, 0, 0, 1});
-    const rt::Image img = Draw();
+    const rt::FrameImage img = Draw();
     const glm::vec3 green = camera->WorldToScreenPoint({2, 1, 1});
     const glm::vec3 red = camera->WorldToScreenPoint({-2, -0.5f, 0});
     ASSERT_GT(green.x, red.x);  // +x is to the right
@@ -168,7 +172,7 @@ TEST_F(GlRenderTest, RenderersSharingMeshAndMaterialKeepTheirOwnPlaceAndTint) {
         r->sharedMaterial = shared;
         r->color = tints[i];
     }
-    const rt::Image img = Draw();
+    const rt::FrameImage img = Draw();
     for (int i = 0; i < 3; ++i) {
         const rt::Color t = tints[i];
         ExpectClose(At(img, camera->WorldToScreenPoint(spots[i])),
@@ -211,19 +215,31 @@ TEST_F(GlRenderTest, TransparentPassBillboardsAndTexture) {
     spark.position = {2.3f, 0, 0};
     spark.size = {0.6f, 0.6f};
     spark.color = {1, 1, 1, 1};
+    rt::Billboard tile = spark;  // textured: square
+    tile.position = {2.3f, 1.2f, 0};
+    tile.texture = rt::TextureGen::Solid({0, 1, 0, 1});
     struct Emitter : rt::Component {
-        rt::Billboard b;
-        void Update() override { rt::DrawList::Billboards().push_back(b); }
+        rt::Billboard a, b;
+        void Update() override {
+            rt::DrawList::Billboards().push_back(a);
+            rt::DrawList::Billboards().push_back(b);
+        }
     };
-    rt::GameObject::Create("Sparks")->AddComponent<Emitter>()->b = spark;
+    auto* emitter = rt::GameObject::Create("Sparks")->AddComponent<Emitter>();
+    emitter->a = spark;
+    emitter->b = tile;
 
-    const rt::Image img = Draw();
+    const rt::FrameImage img = Draw();
     const Rgb glass = At(img, kW / 2, kH / 2);
     EXPECT_GT(glass[0], 240);
     EXPECT_TRUE(glass[1] > 100 && glass[1] < 160 && glass[2] > 100 && glass[2] < 160) << glass[1] << "," << glass[2];
     EXPECT_TRUE(Reddish(At(img, kW / 2 + 14, kH / 2)));  // box beside the glass
     const Rgb s = At(img, camera->WorldToScreenPoint(spark.position));
-    ExpectClose(s, {255, 255, 255}, 2, "billboard");
+    ExpectClose(s, {255, 255, 255}, 8, "billboard");
+    // Without a texture a billboard is a soft round dot: its square's corners stay clear.
+    const glm::vec3 corner{0.27f, 0.27f, 0.f};
+    ExpectClose(At(img, camera->WorldToScreenPoint(spark.position + corner)), clear, 2, "untextured corner");
+    ExpectClose(At(img, camera->WorldToScreenPoint(tile.position + corner)), {0, 255, 0}, 2, "textured corner");
     // Both checker colours show on the textured quad (unlit: exact colours).
     const glm::vec3 lo = camera->WorldToScreenPoint({-3.f, -0.5f, 0}), hi = camera->WorldToScreenPoint({-3.f, 0.5f, 0});
     const Rgb a = At(img, lo), b = At(img, hi);
@@ -250,7 +266,7 @@ TEST_F(GlRenderTest, InterfaceFromTheLowerLeftAndOverlayInFront) {
         }
     };
     rt::GameObject::Create("Hud")->AddComponent<Hud>();
-    const rt::Image img = Draw();
+    const rt::FrameImage img = Draw();
     ExpectClose(At(img, 20, 20), {128, 128, 0}, 3, "yellow quad under the half fade");
     ExpectClose(At(img, 20, kH - 20), {13, 26, 102}, 3, "top left: clear colour under the fade");
     ExpectClose(At(img, kW - 5, 5), clear, 2, "right half: no fade");
@@ -296,9 +312,22 @@ TEST_F(GlRenderTest, GpuCopiesFollowTheirAssetsAcrossContexts) {
     EXPECT_EQ(gl->gpuTextureCount(), 0);
 }
 
+TEST_F(GlRenderTest, TheWindowsSizeReachesScreenAndTheSizeHook) {
+    EXPECT_EQ(rt::Screen::width(), kW);
+    EXPECT_EQ(rt::Screen::height(), kH);
+    auto& input = engine.GetSystem<rt::WindowSystem>();
+    std::vector<glm::ivec2> told;
+    input.SetSizeHook([&](int w, int h) { told.emplace_back(w, h); });
+    input.Attach(window.get());
+    engine.StepFrames(2);
+    EXPECT_EQ(told, std::vector<glm::ivec2>{glm::ivec2(kW, kH)});
+    input.Attach(nullptr);
+    input.SetSizeHook(nullptr);
+}
+
 TEST_F(GlRenderTest, ScreenshotIsAPngOfTheFrame) {
     Add("Red box", "box", {0, 0, 0}, {1, 0, 0, 1});
-    const rt::Image img = Draw();
+    const rt::FrameImage img = Draw();
     const std::string path = ::testing::TempDir() + "quendral_shot.png";
     std::string error;
     ASSERT_TRUE(rt::Screenshot::WritePng(img, path, error)) << error;

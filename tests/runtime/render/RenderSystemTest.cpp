@@ -33,7 +33,7 @@ public:
         frames.push_back(f);
     }
     void DrawQuads(const std::vector<rt::Quad2D>& q, int, int) override { calls->push_back("quads:" + std::to_string(q.size())); }
-    bool ReadPixels(rt::Image&) override { return false; }
+    bool ReadPixels(rt::FrameImage&) override { return false; }
 };
 
 // Fills the lists the way the interface, the particles and the GUI pass do.
@@ -74,7 +74,7 @@ protected:
         rt::GameObject* go = rt::GameObject::Create(name);
         go->transform().SetPosition(pos);
         auto* r = go->AddComponent<rt::MeshRenderer>();
-        r->mesh = "box";
+        r->SetMesh("box");
         r->sharedMaterial = std::move(mat);
         return r;
     }
@@ -181,10 +181,10 @@ TEST_F(RenderSystemTest, ColoursMaterialsAndSceneSettings) {
     stone->color = {0.5f, 0.5f, 1.f, 1.f};
     rt::Assets::AddMaterial(stone);
     rt::MeshRenderer* tinted = Box("tinted", {0, 0, 0});
-    tinted->materialName = "Stone";
+    EXPECT_TRUE(tinted->SetMaterial("Stone"));
     tinted->color = {1.f, 0.5f, 0.5f, 1.f};
     rt::MeshRenderer* own = Box("own", {0, 0, 1});
-    own->materialName = "Stone";
+    own->SetMaterial("Stone");
     own->material().color.g = 1.f;  // a copy of Stone for this renderer only
     rt::MeshRenderer* swapped = Box("swapped", {0, 0, 4});
     swapped->material().color = {1, 0, 0, 1};
@@ -192,9 +192,10 @@ TEST_F(RenderSystemTest, ColoursMaterialsAndSceneSettings) {
     swapped->material().color.r = 0.25f;
     rt::LogCapture log;
     rt::MeshRenderer* missing = Box("missing material", {0, 0, 2});
-    missing->materialName = "Nope";
+    EXPECT_FALSE(missing->SetMaterial("Nope"));
     rt::MeshRenderer* noMesh = Box("no mesh", {0, 0, 3});
-    noMesh->SetMesh("pyramid");
+    EXPECT_FALSE(noMesh->SetMesh("pyramid"));
+    noMesh->mesh = nullptr;
 
     auto* settings = rt::GameObject::Create("Settings")->AddComponent<rt::RenderSettings>();
     settings->clearColor = {0.1f, 0.2f, 0.3f, 1.f};
@@ -231,11 +232,14 @@ TEST_F(RenderSystemTest, ModelsBuildNamedPartsThatCloneWithTheirTemplate) {
     model.parts = {{"Body", "", "capsule", "", rt::Color(0.2f, 0.6f, 0.2f, 1.f), {0, 1, 0}, {0, 0, 90}, {1, 1, 1}},
                    {"Head", "Body", "sphere", "", rt::Color::White(), {0, 1.2f, 0}, {}, {0.5f, 0.5f, 0.5f}},
                    {"HatJoint", "Head", "", "", rt::Color::White(), {0, 0.5f, 0}, {}, {1, 1, 1}},
-                   {"Lost", "Tail", "cone", "", rt::Color::White(), {}, {}, {1, 1, 1}}};
+                   {"Lost", "Tail", "cone", "", rt::Color::White(), {}, {}, {1, 1, 1}},
+                   {"Odd", "", "pyramid", "Nope", rt::Color::White(), {}, {}, {1, 1, 1}}};
     auto proto = rt::GameObject::CreatePrototype("DragonTemplate");
     rt::LogCapture log;
-    EXPECT_EQ(rt::ModelBuilder::Build(model, *proto), 4);
+    EXPECT_EQ(rt::ModelBuilder::Build(model, *proto), 5);
     EXPECT_TRUE(log.Contains("unknown parent 'Tail'"));
+    EXPECT_TRUE(log.Contains("Model 'Dragon': part 'Odd' has no mesh 'pyramid'"));
+    EXPECT_TRUE(log.Contains("Model 'Dragon': part 'Odd' has no material 'Nope'"));
     EXPECT_EQ(engine.GetSystem<rt::RenderSystem>().rendererCount(), 0);  // templates are inert
 
     rt::GameObject* dragon = rt::Instantiate(*proto);
@@ -243,7 +247,8 @@ TEST_F(RenderSystemTest, ModelsBuildNamedPartsThatCloneWithTheirTemplate) {
     ASSERT_NE(joint, nullptr);
     EXPECT_EQ(joint->gameObject().GetComponent<rt::MeshRenderer>(), nullptr);
     EXPECT_NE(dragon->transform().Find("Lost"), nullptr);
-    EXPECT_EQ(engine.GetSystem<rt::RenderSystem>().rendererCount(), 3);
+    EXPECT_EQ(engine.GetSystem<rt::RenderSystem>().rendererCount(), 4);
+    EXPECT_EQ(Frame().opaque.size(), 3u);  // the part without a mesh draws nothing
     // Head sits 1.2 up the body's local y, which the body's roll turns to -x.
     const glm::vec3 head = dragon->transform().Find("Body/Head")->position();
     EXPECT_NEAR(head.x, -1.2f, 1e-4f);

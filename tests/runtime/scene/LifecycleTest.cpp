@@ -245,3 +245,27 @@ TEST_F(LifecycleTest, OnlyComponentsWithAStepAreListed) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LateSystem : rt::System {
+    int phases = 0;
+    void AfterSequences(float) override { ++phases; }
+};
+
+struct SpawningSystem : rt::System {
+    void AfterSequences(float) override { rt::Engine::Get().GetSystem<LateSystem>(); }
+};
+
+TEST(SystemsTest, ASystemCreatedInsideAPhaseJoinsAfterIt) {
+    rt::Engine engine;
+    engine.GetSystem<SpawningSystem>();
+    engine.Step();
+    LateSystem* late = engine.FindSystem<LateSystem>();
+    ASSERT_NE(late, nullptr) << "found at once, while the walk goes on";
+    EXPECT_EQ(late->phases, 0);
+    engine.Step();
+    EXPECT_EQ(late->phases, 1);
+}
+
+}  // namespace

@@ -54,8 +54,11 @@ TEST_F(ShakeTest, BoundedFadingAndBackWhereItWas) {
             EXPECT_TRUE(rt::Shake::IsShaking(*cam));
         }
         for (int a = 0; a < 3; ++a) {
-            if (c.amount[a] == 0.f) EXPECT_EQ(early[a], 0.f);
-            else EXPECT_GT(early[a], 2.f * late[a]) << "fades out";
+            if (c.amount[a] == 0.f) {
+                EXPECT_EQ(early[a], 0.f);
+            } else {
+                EXPECT_GT(early[a], 2.f * late[a]) << "fades out";
+            }
         }
         engine.Step();
         EXPECT_EQ(cam->transform().localPosition(), home);

@@ -1,0 +1,15 @@
+// Scene physics settings.
+#include "runtime/physics/PhysicsSettings.h"
+
+#include "runtime/physics/Physics.h"
+#include "runtime/scene/TypeRegistry.h"
+
+namespace rt {
+namespace {
+const bool registered =
+    RegisterComponent<PhysicsSettings>("PhysicsSettings").Field("gravity", &PhysicsSettings::gravity).Done();
+}
+
+void PhysicsSettings::Awake() { Physics::SetGravity(gravity); }
+
+}  // namespace rt

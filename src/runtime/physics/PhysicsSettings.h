@@ -1,0 +1,17 @@
+// A scene's physics settings (the world's gravity), applied when the scene starts.
+#pragma once
+
+#include "runtime/scene/Component.h"
+
+#include <glm/vec3.hpp>
+
+namespace rt {
+
+class PhysicsSettings : public Component {
+public:
+    glm::vec3 gravity{0.f, -9.81f, 0.f};
+
+    void Awake() override;
+};
+
+}  // namespace rt
