@@ -10,6 +10,8 @@
 #include "runtime/log/Log.h"
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/platform/Platform.h"
+#include "runtime/prefs/Prefs.h"
+#include "levels/LevelEndTrigger.h"
 #include "runtime/random/Random.h"
 #include "runtime/scene/Engine.h"
 
@@ -23,16 +25,19 @@ namespace {
 struct ClimbRun {
     float climbed = 0.f;
     bool died = false;
+    bool won = false;
+    bool winScreenShown = false;
+    float wallet = 0.f;
 };
 
-ClimbRun Play(bool autopilot, int frames, std::uint64_t seed, bool verbose = false) {
+ClimbRun Play(bool autopilot, int frames, std::uint64_t seed, bool verbose = false, const char* scene = "Endless") {
     rt::Engine engine;
     rt::Random::Seed(seed);
     engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
     Autopilot* pilot = nullptr;
     if (autopilot) pilot = rt::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
     if (pilot) rt::DontDestroyOnLoad(&pilot->gameObject());
-    EXPECT_TRUE(engine.LoadSceneNow("Endless"));
+    EXPECT_TRUE(engine.LoadSceneNow(scene));
     const float start = PlayerHeightReader::PlayerMaxHeight();
     for (int i = 0; i < frames; ++i) {
         engine.Step();
@@ -59,6 +64,10 @@ ClimbRun Play(bool autopilot, int frames, std::uint64_t seed, bool verbose = fal
     r.climbed = PlayerHeightReader::PlayerMaxHeight() - start;
     PlayerEntity* p = Mediator::Instance() ? Mediator::Instance()->Player.get() : nullptr;
     r.died = p && p->m_IsDead;
+    r.won = LevelEndTrigger::LevelComplete;
+    Mediator* m = Mediator::Instance();
+    r.winScreenShown = m && m->WinScreen && m->WinScreen->activeInHierarchy();
+    r.wallet = rt::Prefs::GetFloat("WALLET_MONEY");
     return r;
 }
 
@@ -73,6 +82,19 @@ TEST(ClimbTest, AutopilotClimbsTheEndlessTowerWithMouseAndWithTilt) {
         EXPECT_GE(r.climbed, 150.f) << platform;
     }
     rt::Platform::Override(std::nullopt);
+}
+
+// The first level: the roof is reached, gold rains for 14 s, 4 s later the win screen shows and the
+// run's coins are in the wallet.
+TEST(ClimbTest, AutopilotWinsTheFirstLevel) {
+    rt::Prefs::DeleteAll();
+    const ClimbRun r = Play(true, 60 * 60, 11, false, "Level_1");
+    EXPECT_TRUE(r.won);
+    EXPECT_TRUE(r.winScreenShown);
+    EXPECT_FALSE(r.died);
+    EXPECT_GT(r.wallet, 0.f) << "the run's coins are banked at the win screen";
+    EXPECT_EQ(rt::Prefs::GetInt("Level2"), 1) << "the next level is unlocked";
+    rt::Prefs::DeleteAll();
 }
 
 TEST(ClimbTest, WithoutSteeringTheClimbStalls) {
