@@ -1,8 +1,11 @@
 // A frame of the endless climb with the HUD, the pause and potion buttons, the fade and both drop
 // spawners running (drops falling, coins collected, drops left behind removed), and the frame in
 // which a scene switch happens (the old scene torn down, the new one built).
-#include "AllocationCounter.h"
+#include <benchmark/benchmark.h>
 
+#include <memory>
+
+#include "AllocationCounter.h"
 #include "climb/Autopilot.h"
 #include "climb/Coin.h"
 #include "climb/DefineSphere.h"
@@ -33,10 +36,6 @@
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Drops and coins: the spawner's timer across a pause, where drops go, obstacles, coins that rest
 // on platforms and blink away, the end-screen coin counter and removal far below the climb.
-#include "support/PlayRig.h"
+#include <glm/geometric.hpp>
 
 #include "climb/Coin.h"
 #include "climb/DefineSphere.h"
@@ -12,8 +12,7 @@
 #include "runtime/physics/BoxCollider.h"
 #include "runtime/physics/SphereCollider.h"
 #include "runtime/render/MeshRenderer.h"
-
-#include <glm/geometric.hpp>
+#include "support/PlayRig.h"
 
 namespace {
 
@@ -290,8 +289,7 @@ TEST_F(FallingObjectsTest, DropsFarBelowTheBestHeightAreRemoved) {
         objects.emplace_back(go);
     }
     engine.StepFrames(2);
-    for (size_t i = 0; i < objects.size(); ++i)
-        EXPECT_EQ(!objects[i], cases[i].removed) << cases[i].below << " below";
+    for (size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(!objects[i], cases[i].removed) << cases[i].below << " below";
 }
 
 }  // namespace
