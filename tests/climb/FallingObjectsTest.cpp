@@ -228,6 +228,8 @@ TEST_F(CoinTest, ACoinAtRestIsCollectedOnceForItsFullWorth) {
     rt::GameObject* coin = DropCoin();
     rt::Ref<rt::GameObject> coinRef = coin;
     UntilAtRest(coin);
+    engine.StepFrames(150);  // blinking, half a second before its death timer runs out
+    ASSERT_TRUE(coin->GetComponent<FlashObject>()->IsFlashing);
     avatar->transform().SetPosition(coin->transform().position());
     engine.StepFrames(2);
     EXPECT_EQ(CoinTracker::NumCoins, 10.f);
@@ -241,9 +243,13 @@ TEST_F(CoinTest, ACoinAtRestIsCollectedOnceForItsFullWorth) {
     avatar->transform().SetPosition({0.f, 0.f, -12.f});
     engine.StepFrames(10);
     avatar->transform().SetPosition(coin->transform().position());
-    engine.StepFrames(10);
+    for (int i = 0; i < 40; ++i) {
+        engine.Step();
+        ASSERT_TRUE(coinRef) << "its death timer no longer cuts the pick-up short";
+        EXPECT_FALSE(coin->GetComponentInChildren<rt::MeshRenderer>()->enabled()) << "no blinking back, frame " << i;
+    }
     EXPECT_EQ(CoinTracker::NumCoins, 10.f) << "paid once";
-    engine.StepFrames(45);
+    engine.StepFrames(15);
     EXPECT_FALSE(coinRef) << "gone a second after the pick-up";
     EXPECT_FALSE(effect);
 }
