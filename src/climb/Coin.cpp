@@ -4,6 +4,7 @@
 #include "climb/ControllerManager.h"
 #include "climb/DieAfterTime.h"
 #include "climb/InGameInterfaceManager.h"
+#include "core/FlashObject.h"
 #include "core/Mediator.h"
 #include "core/NewAudioManager.h"
 #include "runtime/physics/Collider.h"
@@ -42,6 +43,15 @@ void Coin::HitPlat() {
 rt::Co Coin::DestroyParticle() {
     // At once, so that the coin cannot be collected a second time.
     if (auto* c = GetComponent<rt::Collider>()) c->SetEnabled(false);
+    // A coin picked up while it blinked on a platform neither blinks back into view nor dies by
+    // its timer before this sequence has removed the pick-up effect.
+    if (auto* death = GetComponent<DieAfterTime>()) {
+        death->SetEnabled(false);
+        if (death->flash) {
+            death->flash->StopAllSequences();
+            death->flash->IsFlashing = false;
+        }
+    }
     if (renderComponent) renderComponent->SetEnabled(false);
     if (coinGetParticle) {
         mCoinGetParticle = rt::Instantiate(*coinGetParticle, transform().position(), transform().rotation());

@@ -2,9 +2,9 @@
 // gone, blinking) where it touches a platform.
 #pragma once
 
-#include "runtime/scene/Component.h"
-
 #include <string>
+
+#include "runtime/scene/Component.h"
 
 namespace rt {
 class Renderer;

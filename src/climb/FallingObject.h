@@ -2,9 +2,9 @@
 // sound; the obstacle itself stays.
 #pragma once
 
-#include "runtime/scene/Component.h"
-
 #include <string>
+
+#include "runtime/scene/Component.h"
 
 class FallingObjectManager;
 

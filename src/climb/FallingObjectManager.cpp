@@ -1,6 +1,8 @@
 // Drops of obstacles and coins.
 #include "climb/FallingObjectManager.h"
 
+#include <glm/geometric.hpp>
+
 #include "climb/ControllerManager.h"
 #include "climb/DefineSphere.h"
 #include "climb/FallingObject.h"
@@ -10,8 +12,6 @@
 #include "runtime/log/Log.h"
 #include "runtime/random/Random.h"
 #include "runtime/scene/TypeRegistry.h"
-
-#include <glm/geometric.hpp>
 
 namespace {
 const bool registered = rt::RegisterComponent<FallingObjectManager>("FallingObjectManager")
@@ -23,7 +23,10 @@ const bool registered = rt::RegisterComponent<FallingObjectManager>("FallingObje
 }
 
 FallingObjectManager::FallingObjectManager(const FallingObjectManager& other)
-    : Component(other), SpawnTime(other.SpawnTime), ToSpawn(other.ToSpawn), MyRadius(other.MyRadius),
+    : Component(other),
+      SpawnTime(other.SpawnTime),
+      ToSpawn(other.ToSpawn),
+      MyRadius(other.MyRadius),
       Angle(other.Angle) {}
 
 void FallingObjectManager::Start() {
@@ -44,7 +47,8 @@ rt::GameObject* FallingObjectManager::DoSpawn(float angle) {
         reportedSetup_ = true;
         return nullptr;
     }
-    const rt::Ref<rt::GameObject>& pick = ToSpawn[static_cast<size_t>(rt::Random::Range(0, static_cast<int>(ToSpawn.size())))];
+    const rt::Ref<rt::GameObject>& pick =
+        ToSpawn[static_cast<size_t>(rt::Random::Range(0, static_cast<int>(ToSpawn.size())))];
     if (!pick) return nullptr;
     return DoSpawn(*pick, angle);
 }

@@ -2,11 +2,11 @@
 // spawner's height, as a child of the tower so that it turns with it.
 #pragma once
 
-#include "core/Timer.h"
-#include "runtime/scene/Component.h"
-
 #include <list>
 #include <vector>
+
+#include "core/Timer.h"
+#include "runtime/scene/Component.h"
 
 class DefineSphere;
 

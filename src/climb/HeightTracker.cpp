@@ -1,12 +1,12 @@
 // The end screens' height read-out.
 #include "climb/HeightTracker.h"
 
+#include <string>
+
 #include "climb/InGameInterfaceManager.h"
 #include "core/NumberText.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/ui/Text.h"
-
-#include <string>
 
 namespace {
 const bool registered =

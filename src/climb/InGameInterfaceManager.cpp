@@ -1,6 +1,9 @@
 // The HUD.
 #include "climb/InGameInterfaceManager.h"
 
+#include <cmath>
+#include <string>
+
 #include "climb/CoinTracker.h"
 #include "climb/PlayerEntity.h"
 #include "climb/PlayerHeightReader.h"
@@ -14,9 +17,6 @@
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/ui/Text.h"
-
-#include <cmath>
-#include <string>
 
 namespace {
 const bool registered = rt::RegisterComponent<InGameInterfaceManager>("InGameInterfaceManager")
@@ -38,7 +38,8 @@ void InGameInterfaceManager::Awake() {
 }
 
 void InGameInterfaceManager::Start() {
-    if (rt::GameObject* player = rt::GameObject::FindWithTag("Player")) playerEntity = player->GetComponent<PlayerEntity>();
+    if (rt::GameObject* player = rt::GameObject::FindWithTag("Player"))
+        playerEntity = player->GetComponent<PlayerEntity>();
     if (playerEntity) {
         for (int k = 3; k >= 1 && k > playerEntity->life; --k)
             if (static_cast<size_t>(k) <= lives.size() && lives[static_cast<size_t>(k - 1)])
@@ -121,9 +122,12 @@ void InGameInterfaceManager::UpdatePotionPrice() {
     if (!rt::Prefs::HasKey(ConstStrings::AscendPotionPrice)) return;
     const int p = GetPotionPrice();
     int next = 0;
-    if (p == 5) next = 125;
-    else if (p == 125) next = 3125;
-    else next = static_cast<long long>(p) * 2 <= kMaxPrice ? p * 2 : kMaxPrice;
+    if (p == 5)
+        next = 125;
+    else if (p == 125)
+        next = 3125;
+    else
+        next = static_cast<long long>(p) * 2 <= kMaxPrice ? p * 2 : kMaxPrice;
     if (potionPrice) potionPrice->SetText(text_.Default(static_cast<float>(next)));
     rt::Prefs::SetInt(ConstStrings::AscendPotionPrice, next);
 }

@@ -2,11 +2,11 @@
 // the ascend potion's price and purchase, and the endless mode's height achievements.
 #pragma once
 
-#include "core/NumberText.h"
-#include "social/Achievement.h"
-#include "runtime/scene/Component.h"
-
 #include <vector>
+
+#include "core/NumberText.h"
+#include "runtime/scene/Component.h"
+#include "social/Achievement.h"
 
 namespace rt {
 class Text;
@@ -20,9 +20,9 @@ public:
     rt::Ref<rt::Text> inGameCoinsDisplay;  // optional: the run's coins
     float height = 0.f;                    // PlayerMaxHeight - firstPosition
     rt::Ref<rt::Text> potionPrice;
-    int startPrice = 5;                    // price when none is stored
+    int startPrice = 5;                          // price when none is stored
     std::vector<rt::Ref<rt::GameObject>> lives;  // icon k (from 1) is entry k - 1
-    float coins = 0.f;                     // all coins picked up through GetCoin
+    float coins = 0.f;                           // all coins picked up through GetCoin
     static inline float firstPosition = 0.f;
     rt::Ref<PlayerEntity> playerEntity;
     Achievement achievementThreeHundredFeet = Achievement::FromCatalogue(AchievementNumber::ThreeHundredFeet);

@@ -4,7 +4,8 @@
 #include "runtime/scene/TypeRegistry.h"
 
 namespace {
-const bool registered = rt::RegisterComponent<PotionArrow>("PotionArrow").Field("m_Arrow", &PotionArrow::m_Arrow).Done();
+const bool registered =
+    rt::RegisterComponent<PotionArrow>("PotionArrow").Field("m_Arrow", &PotionArrow::m_Arrow).Done();
 }
 
 void PotionArrow::OnEnable() {

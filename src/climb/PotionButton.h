@@ -2,10 +2,10 @@
 // avatar's potion flight.
 #pragma once
 
+#include <string>
+
 #include "runtime/input/Input.h"
 #include "runtime/scene/Component.h"
-
-#include <string>
 
 namespace rt {
 class Button;
@@ -21,7 +21,7 @@ public:
     rt::Ref<rt::Image> ascendBackground;
     rt::Ref<rt::Image> ascendIcon;
     rt::Ref<rt::Text> priceLabel;
-    rt::Ref<rt::Image> coinIcon;              // optional
+    rt::Ref<rt::Image> coinIcon;             // optional
     rt::Ref<rt::GameObject> _tutorialArrow;  // optional
     bool m_IsDisabled = false;
 

@@ -1,9 +1,9 @@
 // Plays the treasure sound (if set) at its object before its first frame.
 #pragma once
 
-#include "runtime/scene/Component.h"
-
 #include <string>
+
+#include "runtime/scene/Component.h"
 
 class ChestEffects : public rt::Component {
 public:

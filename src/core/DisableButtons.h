@@ -1,9 +1,9 @@
 // Deactivates a list of objects before its first frame.
 #pragma once
 
-#include "runtime/scene/Component.h"
-
 #include <vector>
+
+#include "runtime/scene/Component.h"
 
 class DisableButtons : public rt::Component {
 public:

@@ -1,15 +1,15 @@
 // Fades and faded scene switches.
 #include "core/Fade.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "climb/PauseButton.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/time/Time.h"
 #include "runtime/ui/Gui.h"
 #include "runtime/ui/ScreenSize.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 const bool registered = rt::RegisterComponent<Fade>("Fade")

@@ -2,10 +2,10 @@
 // overlay is drawn in the GUI pass in front of everything else.
 #pragma once
 
+#include <string>
+
 #include "runtime/render/Texture.h"
 #include "runtime/scene/Component.h"
-
-#include <string>
 
 class Fade : public rt::Component {
 public:

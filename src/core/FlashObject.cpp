@@ -15,7 +15,9 @@ const bool registered = rt::RegisterComponent<FlashObject>("FlashObject")
 }
 
 FlashObject::FlashObject(const FlashObject& other)
-    : Component(other), FrequencyStart(other.FrequencyStart), FrequencyInc(other.FrequencyInc),
+    : Component(other),
+      FrequencyStart(other.FrequencyStart),
+      FrequencyInc(other.FrequencyInc),
       Duration(other.Duration) {}
 
 void FlashObject::DoFlash(bool toEnd, rt::Renderer* obj) {

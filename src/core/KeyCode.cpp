@@ -1,12 +1,12 @@
 // The key-code enum for scene data, in the order of rt::Key.
 #include "core/KeyCode.h"
 
-#include "runtime/input/Input.h"
-#include "runtime/scene/TypeRegistry.h"
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "runtime/input/Input.h"
+#include "runtime/scene/TypeRegistry.h"
 
 bool KeyCode::Register() {
     static const bool done = [] {
@@ -16,9 +16,9 @@ bool KeyCode::Register() {
         add("None");
         for (char c = 'A'; c <= 'Z'; ++c) add(std::string(1, c));
         for (char c = '0'; c <= '9'; ++c) add(std::string("Alpha") + c);
-        for (const char* n : {"Space", "Return", "Escape", "Backspace", "Tab", "Delete", "LeftArrow", "RightArrow",
-                              "UpArrow", "DownArrow", "LeftShift", "RightShift", "LeftControl", "RightControl",
-                              "LeftAlt", "RightAlt"})
+        for (const char* n :
+             {"Space", "Return", "Escape", "Backspace", "Tab", "Delete", "LeftArrow", "RightArrow", "UpArrow",
+              "DownArrow", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt"})
             add(n);
         for (int f = 1; f <= 12; ++f) add("F" + std::to_string(f));
         return rt::RegisterEnum<rt::Key>("KeyCode", std::move(values));

@@ -13,6 +13,8 @@ const bool registered = rt::RegisterComponent<OnEnablePutCoinsInWallet>("OnEnabl
 void OnEnablePutCoinsInWallet::Start() {
     TowerAbility::SetAllDeactivated(true);
     TowerAbility::TurnOffAllGUI();
-    if (InGameInterfaceManager* hud = InGameInterfaceManager::Instance()) hud->AddCoinsToWallet();
-    else rt::Log::Error("OnEnablePutCoinsInWallet on '" + gameObject().name + "': no HUD to bank the run's coins");
+    if (InGameInterfaceManager* hud = InGameInterfaceManager::Instance())
+        hud->AddCoinsToWallet();
+    else
+        rt::Log::Error("OnEnablePutCoinsInWallet on '" + gameObject().name + "': no HUD to bank the run's coins");
 }

@@ -43,8 +43,10 @@ void LevelEndTrigger::DisableColliderOfRoof() {
 void LevelEndTrigger::ReleaseCamera() {
     const Mediator* m = Mediator::Instance();
     CameraScript* camera = m && m->MainCamera ? m->MainCamera->GetComponent<CameraScript>() : nullptr;
-    if (camera) camera->LockVerticalMotion();
-    else rt::Log::Error("LevelEndTrigger on '" + gameObject().name + "': no camera script on the Mediator's MainCamera");
+    if (camera)
+        camera->LockVerticalMotion();
+    else
+        rt::Log::Error("LevelEndTrigger on '" + gameObject().name + "': no camera script on the Mediator's MainCamera");
 }
 
 void LevelEndTrigger::PlayAnimation() {

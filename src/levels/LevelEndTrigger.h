@@ -2,9 +2,9 @@
 // win screen.
 #pragma once
 
-#include "runtime/scene/Component.h"
-
 #include <string>
+
+#include "runtime/scene/Component.h"
 
 class LevelEndTrigger : public rt::Component {
 public:

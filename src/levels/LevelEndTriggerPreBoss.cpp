@@ -26,8 +26,10 @@ void LevelEndTriggerPreBoss::OnTriggerEnter(rt::Collider& other) {
     DisableColliderOfRoof();
     ReleaseCamera();
     // Banked before the fade: no win screen follows to do it.
-    if (InGameInterfaceManager* hud = InGameInterfaceManager::Instance()) hud->AddCoinsToWallet();
-    else rt::Log::Error("LevelEndTriggerPreBoss on '" + gameObject().name + "': no HUD to bank the run's coins");
+    if (InGameInterfaceManager* hud = InGameInterfaceManager::Instance())
+        hud->AddCoinsToWallet();
+    else
+        rt::Log::Error("LevelEndTriggerPreBoss on '" + gameObject().name + "': no HUD to bank the run's coins");
     if (Fade* fade = Fade::Instance()) {
         fade->LoadLevel(BossLevel);
     } else {

@@ -1,9 +1,9 @@
 // The roof of the climb before a dragon fight: banks the run's coins and fades into the boss scene.
 #pragma once
 
-#include "runtime/scene/Component.h"
-
 #include <string>
+
+#include "runtime/scene/Component.h"
 
 class LevelEndTriggerPreBoss : public rt::Component {
 public:

@@ -1,6 +1,6 @@
 // Drops and coins: the spawner's timer across a pause, where drops go, obstacles, coins that rest
 // on platforms and blink away, the end-screen coin counter and removal far below the climb.
-#include "support/PlayRig.h"
+#include <glm/geometric.hpp>
 
 #include "climb/Coin.h"
 #include "climb/DefineSphere.h"
@@ -12,8 +12,7 @@
 #include "runtime/physics/BoxCollider.h"
 #include "runtime/physics/SphereCollider.h"
 #include "runtime/render/MeshRenderer.h"
-
-#include <glm/geometric.hpp>
+#include "support/PlayRig.h"
 
 namespace {
 
@@ -229,6 +228,8 @@ TEST_F(CoinTest, ACoinAtRestIsCollectedOnceForItsFullWorth) {
     rt::GameObject* coin = DropCoin();
     rt::Ref<rt::GameObject> coinRef = coin;
     UntilAtRest(coin);
+    engine.StepFrames(150);  // blinking, half a second before its death timer runs out
+    ASSERT_TRUE(coin->GetComponent<FlashObject>()->IsFlashing);
     avatar->transform().SetPosition(coin->transform().position());
     engine.StepFrames(2);
     EXPECT_EQ(CoinTracker::NumCoins, 10.f);
@@ -242,9 +243,13 @@ TEST_F(CoinTest, ACoinAtRestIsCollectedOnceForItsFullWorth) {
     avatar->transform().SetPosition({0.f, 0.f, -12.f});
     engine.StepFrames(10);
     avatar->transform().SetPosition(coin->transform().position());
-    engine.StepFrames(10);
+    for (int i = 0; i < 40; ++i) {
+        engine.Step();
+        ASSERT_TRUE(coinRef) << "its death timer no longer cuts the pick-up short";
+        EXPECT_FALSE(coin->GetComponentInChildren<rt::MeshRenderer>()->enabled()) << "no blinking back, frame " << i;
+    }
     EXPECT_EQ(CoinTracker::NumCoins, 10.f) << "paid once";
-    engine.StepFrames(45);
+    engine.StepFrames(15);
     EXPECT_FALSE(coinRef) << "gone a second after the pick-up";
     EXPECT_FALSE(effect);
 }
@@ -290,8 +295,7 @@ TEST_F(FallingObjectsTest, DropsFarBelowTheBestHeightAreRemoved) {
         objects.emplace_back(go);
     }
     engine.StepFrames(2);
-    for (size_t i = 0; i < objects.size(); ++i)
-        EXPECT_EQ(!objects[i], cases[i].removed) << cases[i].below << " below";
+    for (size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(!objects[i], cases[i].removed) << cases[i].below << " below";
 }
 
 }  // namespace

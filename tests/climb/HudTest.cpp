@@ -1,13 +1,12 @@
 // The HUD: life icons from the stored lives, the potion's price and how it is paid, the read-outs,
 // banking the run, the potion button and the endless mode's height achievements.
-#include "support/PlayRig.h"
-
 #include "climb/HeightTracker.h"
 #include "climb/PotionButton.h"
 #include "economy/Bank.h"
 #include "runtime/input/Input.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
+#include "support/PlayRig.h"
 
 namespace {
 
@@ -30,11 +29,8 @@ TEST_F(HudTest, LifeIconsFollowTheStoredLives) {
         std::vector<bool> shown;
     } cases[] = {
         {-1, {false, false, false}},  // nothing stored: no lives
-        {0, {false, false, false}},
-        {1, {true, false, false}},
-        {2, {true, true, false}},
-        {3, {true, true, true}},
-        {5, {true, true, true}},  // more than the icons, from older saves
+        {0, {false, false, false}},  {1, {true, false, false}}, {2, {true, true, false}},
+        {3, {true, true, true}},     {5, {true, true, true}},  // more than the icons, from older saves
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lives);
@@ -138,10 +134,8 @@ TEST_F(HudTest, APotionIsPaidFromTheRunsCoinsFirstThenTheWallet) {
         float runAfter, walletAfter;
         int priceAfter;
     } cases[] = {
-        {3.f, 100.f, 5, true, 0.f, 98.f, 125},
-        {200.f, 40.f, 125, true, 75.f, 40.f, 3125},
-        {125.f, 0.f, 125, true, 0.f, 0.f, 3125},
-        {2.f, 2.f, 5, false, 2.f, 2.f, 5},
+        {3.f, 100.f, 5, true, 0.f, 98.f, 125},         {200.f, 40.f, 125, true, 75.f, 40.f, 3125},
+        {125.f, 0.f, 125, true, 0.f, 0.f, 3125},       {2.f, 2.f, 5, false, 2.f, 2.f, 5},
         {0.f, 3124.f, 3125, false, 0.f, 3124.f, 3125},
     };
     for (const auto& c : cases) {

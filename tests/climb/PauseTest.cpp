@@ -1,14 +1,13 @@
 // Pausing and resuming: the time scale, the flags, the menu, the abilities, and what a pause does
 // to timers and timed sequences; the resume button, the tutorial's unpause and leaving a scene
 // while paused.
-#include "support/PlayRig.h"
-
 #include "climb/PauseMenu.h"
 #include "climb/ResumeButton.h"
 #include "climb/TowerControllerPC.h"
 #include "climb/UnpauseClick.h"
 #include "core/Timer.h"
 #include "runtime/input/Input.h"
+#include "support/PlayRig.h"
 
 namespace {
 

@@ -1,17 +1,16 @@
 // The small one-shot components: the end-of-animation event, the delayed removals (held by a
 // pause), and the number texts of the read-outs.
+#include <gtest/gtest.h>
+
+#include <limits>
+
 #include "core/EventAtEndOfAnimation.h"
 #include "core/NumberText.h"
 #include "core/ParticleDestroyScript.h"
 #include "core/WaitToDestroy.h"
-
 #include "runtime/anim/Animation.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/time/Time.h"
-
-#include <gtest/gtest.h>
-
-#include <limits>
 
 namespace {
 
@@ -31,7 +30,9 @@ TEST_F(EffectComponentsTest, EndOfAnimationEventFiresOnce) {
         auto* go = rt::GameObject::Create("Cutscene");
         auto* anim = go->AddComponent<rt::Animation>();
         anim->playAutomatically = false;
-        anim->AddClip(rt::AnimationClip::Builder("intro").Curve("", rt::AnimProperty::PositionX, {{0.f, 0.f}, {0.5f, 1.f}}).Build());
+        anim->AddClip(rt::AnimationClip::Builder("intro")
+                          .Curve("", rt::AnimProperty::PositionX, {{0.f, 0.f}, {0.5f, 1.f}})
+                          .Build());
         auto* e = go->AddComponent<EventAtEndOfAnimation>();
         e->animation = anim;
         int fired = 0, firstFrame = 0;
@@ -80,13 +81,22 @@ TEST(NumberTextTest, DefaultAndOneDecimal) {
     const struct {
         float v;
         const char* text;
-    } defaults[] = {{0.f, "0"}, {-0.f, "0"}, {7.f, "7"}, {5.6f, "5.6"}, {12.5f, "12.5"}, {0.125f, "0.125"},
-                    {9999999.f, "9999999"}, {100000000.f, "100000000"}, {-20.f, "-20"}, {1020.f, "1020"}};
+    } defaults[] = {{0.f, "0"},
+                    {-0.f, "0"},
+                    {7.f, "7"},
+                    {5.6f, "5.6"},
+                    {12.5f, "12.5"},
+                    {0.125f, "0.125"},
+                    {9999999.f, "9999999"},
+                    {100000000.f, "100000000"},
+                    {-20.f, "-20"},
+                    {1020.f, "1020"}};
     for (const auto& d : defaults) EXPECT_EQ(t.Default(d.v), d.text) << d.text;
     const struct {
         float v;
         const char* text;
-    } decimals[] = {{0.f, "0.0"}, {30.f, "30.0"}, {12.25f, "12.3"}, {12.3f, "12.3"}, {-0.04f, "0.0"}, {299.96f, "300.0"}};
+    } decimals[] = {{0.f, "0.0"},    {30.f, "30.0"},  {12.25f, "12.3"},
+                    {12.3f, "12.3"}, {-0.04f, "0.0"}, {299.96f, "300.0"}};
     for (const auto& d : decimals) EXPECT_EQ(t.OneDecimal(d.v), d.text) << d.text;
     EXPECT_EQ(t.Default(std::numeric_limits<float>::infinity()), "inf") << "odd values still give text";
 }

@@ -1,12 +1,11 @@
 // The fade: its clock (in seconds, clamped, not a share of FadeTime), its run during a pause on
 // the delta recorded as the pause began, the overlay in front of all other GUI drawing, and the
 // faded scene switch that always reaches black first.
-#include "support/PlayRig.h"
-
 #include "core/Fade.h"
 #include "runtime/render/DrawList.h"
 #include "runtime/ui/Gui.h"
 #include "runtime/ui/ScreenSize.h"
+#include "support/PlayRig.h"
 
 namespace {
 
@@ -49,8 +48,8 @@ TEST_F(FadeTest, AFadeInBeginsBlackAndIsClearAfterFadeTime) {
         int framesToClear;  // frames until fully transparent
     } cases[] = {
         {true, 1.f, 255, 60},
-        {true, 2.f, 255, 120},   // holds black until the last second
-        {true, 0.5f, 128, 30},   // starts part-way (factor 0.5)
+        {true, 2.f, 255, 120},  // holds black until the last second
+        {true, 0.5f, 128, 30},  // starts part-way (factor 0.5)
         {false, 1.f, 0, 0},
     };
     for (const auto& c : cases) {

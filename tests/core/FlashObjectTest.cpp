@@ -1,14 +1,13 @@
 // Flashing a renderer: the rising blink frequency, the end state whatever the last toggle left,
 // and the end of the flash.
-#include "core/FlashObject.h"
-
-#include "runtime/render/MeshRenderer.h"
-#include "runtime/scene/Engine.h"
-#include "runtime/time/Time.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "core/FlashObject.h"
+#include "runtime/render/MeshRenderer.h"
+#include "runtime/scene/Engine.h"
+#include "runtime/time/Time.h"
 
 namespace {
 
@@ -56,7 +55,7 @@ TEST_F(FlashObjectTest, EndsInTheAskedStateWhateverTheLastToggle) {
         bool startShown, toEnd;
         float duration;
     } cases[] = {
-        {true, false, 4.f}, {true, true, 4.f}, {false, true, 4.f}, {false, false, 4.f},
+        {true, false, 4.f}, {true, true, 4.f},   {false, true, 4.f}, {false, false, 4.f},
         {true, true, 0.3f}, {true, false, 0.3f}, {true, false, 0.f}, {false, true, 0.f},
     };
     for (const auto& c : cases) {

@@ -1,13 +1,12 @@
 // The win screen's components when it is first shown: the jingle, banking the run, the ability
 // buttons going away, the coin read-out and the unlocking of the next level.
-#include "support/PlayRig.h"
+#include <string>
 
 #include "economy/Bank.h"
 #include "economy/OnEnablePutCoinsInWallet.h"
 #include "levels/LevelCompleteAudio.h"
 #include "levels/UpdateLevels.h"
-
-#include <string>
+#include "support/PlayRig.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ TEST_F(EndScreensTest, UpdateLevelsUnlocksOneLevelOrCompletesTheStory) {
         int level;
         const char* key;  // the one key written, or none
     } cases[] = {{1, "Level1"}, {2, "Level2"}, {16, "Level16"}, {17, "StoryModeCompleted"},
-                 {0, nullptr},  {18, nullptr},   {-4, nullptr}};
+                 {0, nullptr},  {18, nullptr}, {-4, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         rt::Prefs::DeleteAll();

@@ -1,14 +1,13 @@
 // The roofs: the gold rain and the win screen 14 + 4 seconds of game time after the arrival (a
 // pause stops the count), what other colliders and a second arrival do, and the pre-boss roof
 // that banks the run before it fades into the boss scene.
-#include "support/PlayRig.h"
-
 #include "climb/CameraScript.h"
 #include "climb/TowerControllerPC.h"
 #include "core/Fade.h"
 #include "economy/Bank.h"
 #include "levels/LevelEndTriggerPreBoss.h"
 #include "runtime/physics/BoxCollider.h"
+#include "support/PlayRig.h"
 
 namespace {
 
@@ -23,9 +22,9 @@ protected:
         tower->towerController = controller;
         camera = rt::GameObject::Create("Main Camera")->AddComponent<CameraScript>();
         mediator->MainCamera = &camera->gameObject();
-        for (auto [name, slot] : {std::pair{"GoldSpawner", &mediator->GoldSpawner},
-                                  std::pair{"GoldParticle", &mediator->GoldParticle},
-                                  std::pair{"LevelWon", &mediator->WinScreen}}) {
+        for (auto [name, slot] :
+             {std::pair{"GoldSpawner", &mediator->GoldSpawner}, std::pair{"GoldParticle", &mediator->GoldParticle},
+              std::pair{"LevelWon", &mediator->WinScreen}}) {
             auto* go = rt::GameObject::Create(name);
             go->SetActive(false);
             *slot = go;
@@ -44,7 +43,9 @@ protected:
         auto* chest = rt::GameObject::Create("Chest");
         auto* anim = chest->AddComponent<rt::Animation>();
         anim->playAutomatically = false;
-        anim->AddClip(rt::AnimationClip::Builder("open").Curve("Lid", rt::AnimProperty::RotationX, {{0.f, 0.f}, {1.f, -100.f}}).Build());
+        anim->AddClip(rt::AnimationClip::Builder("open")
+                          .Curve("Lid", rt::AnimProperty::RotationX, {{0.f, 0.f}, {1.f, -100.f}})
+                          .Build());
         rt::GameObject::Create("Lid", &chest->transform());
         auto* t = roof->AddComponent<LevelEndTrigger>();
         t->chest = chest;

@@ -4,6 +4,14 @@
 // manager with no effects, which logs each name it is asked for.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "climb/CoinTracker.h"
 #include "climb/ControllerManager.h"
 #include "climb/InGameInterfaceManager.h"
@@ -25,14 +33,6 @@
 #include "runtime/scene/Engine.h"
 #include "runtime/time/Time.h"
 #include "runtime/ui/Text.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace playtest {
 

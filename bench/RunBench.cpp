@@ -1,0 +1,168 @@
+// A frame of the endless climb with the HUD, the pause and potion buttons, the fade and both drop
+// spawners running (drops falling, coins collected, drops left behind removed), and the frame in
+// which a scene switch happens (the old scene torn down, the new one built).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "AllocationCounter.h"
+#include "climb/Autopilot.h"
+#include "climb/Coin.h"
+#include "climb/DefineSphere.h"
+#include "climb/DieAfterTime.h"
+#include "climb/DieAtADistance.h"
+#include "climb/FallingObject.h"
+#include "climb/FallingObjectManager.h"
+#include "climb/InGameInterfaceManager.h"
+#include "climb/MoveUpWithPlayer.h"
+#include "climb/PauseButton.h"
+#include "climb/PlayerEntity.h"
+#include "climb/PlayerHeightReader.h"
+#include "climb/PotionButton.h"
+#include "core/Fade.h"
+#include "core/FlashObject.h"
+#include "core/Mediator.h"
+#include "runtime/anim/Animation.h"
+#include "runtime/data/SceneLoader.h"
+#include "runtime/log/Log.h"
+#include "runtime/physics/Rigidbody.h"
+#include "runtime/physics/SphereCollider.h"
+#include "runtime/prefs/PrefStore.h"
+#include "runtime/prefs/Prefs.h"
+#include "runtime/random/Random.h"
+#include "runtime/render/MeshRenderer.h"
+#include "runtime/scene/Engine.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/Text.h"
+
+namespace {
+
+std::unique_ptr<rt::GameObject> DropTemplate(const char* name, bool coin) {
+    auto t = rt::GameObject::CreatePrototype(name);
+    t->AddComponent<rt::Rigidbody>();
+    auto* s = t->AddComponent<rt::SphereCollider>();
+    s->isTrigger = true;
+    s->radius = 0.4f;
+    t->AddComponent<DieAtADistance>();
+    if (coin) {
+        t->AddComponent<Coin>();
+        auto* flash = t->AddComponent<FlashObject>();
+        auto* death = t->AddComponent<DieAfterTime>();
+        death->DeathTimer = Timer(Timer::TimerType::Scalable, 3.f);
+        death->FlashStartTimer = Timer(Timer::TimerType::Scalable, 1.f);
+        death->flash = flash;
+        death->SetEnabled(false);
+    } else {
+        t->AddComponent<FallingObject>();
+    }
+    t->AddPrototypeChild("Model")->AddComponent<rt::MeshRenderer>()->SetMesh("sphere");
+    return t;
+}
+
+rt::Text* Label(const char* name, rt::GameObject* parent) {
+    return rt::GameObject::Create(name, &parent->transform())->AddComponent<rt::Text>();
+}
+
+// The endless scene from the content, with the run's interface and spawners added in code.
+struct EndlessRun {
+    std::unique_ptr<rt::PrefStore> store = rt::PrefStore::InMemory();
+    rt::Engine engine;
+    std::unique_ptr<rt::GameObject> rock = DropTemplate("Rock", false);
+    std::unique_ptr<rt::GameObject> coin = DropTemplate("Coin", true);
+
+    // parts: 0 the bare scene, 1 with the interface, 2 with the drop spawners too.
+    explicit EndlessRun(int parts = 2) {
+        rt::Log::SetQuiet(true);
+        rt::Prefs::Install(store.get());
+        rt::Random::Seed(7);
+        rt::Prefs::SetInt("CHARACTER_LIFE", 3);
+        engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
+        auto* pilot = rt::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+        rt::DontDestroyOnLoad(&pilot->gameObject());
+        if (!engine.LoadSceneNow("Endless")) std::abort();
+        Mediator* m = Mediator::Instance();
+        if (parts >= 1) AddInterface();
+        if (parts >= 2) AddSpawners(*m);
+        // Ten seconds in: drops falling, coins resting and blinking, the first ones removed.
+        engine.StepFrames(600);
+    }
+    ~EndlessRun() { rt::Prefs::Install(nullptr); }
+
+    void AddInterface() {
+        auto* canvas = rt::GameObject::Create("HUD");
+        canvas->AddComponent<rt::Canvas>();
+        auto* hud = canvas->AddComponent<InGameInterfaceManager>();
+        hud->coinDisplay = Label("Wallet", canvas);
+        hud->heighDisplay = Label("Height", canvas);
+        hud->inGameCoinsDisplay = Label("RunCoins", canvas);
+        hud->potionPrice = Label("Price", canvas);
+        for (const char* icon : {"Life1", "Life2", "Life3"}) {
+            auto* go = rt::GameObject::Create(icon, &canvas->transform());
+            go->AddComponent<rt::Image>();
+            go->AddComponent<rt::Animation>()->playAutomatically = false;
+            hud->lives.emplace_back(go);
+        }
+        auto* potion = rt::GameObject::Create("PotionButton", &canvas->transform());
+        auto* pb = potion->AddComponent<PotionButton>();
+        pb->theAscendButton = potion->AddComponent<rt::Button>();
+        pb->ascendIcon = potion->AddComponent<rt::Image>();
+        pb->priceLabel = Label("PotionPrice", potion);
+        rt::GameObject::Create("PauseButton", &canvas->transform())->AddComponent<PauseButton>();
+        rt::GameObject::Create("Fade")->AddComponent<Fade>();
+    }
+
+    void AddSpawners(Mediator& m) {
+        auto* circle = rt::GameObject::Create("DropCircle")->AddComponent<DefineSphere>();
+        const auto spawner = [&](const char* name, const rt::GameObject& tmpl, float every) {
+            auto* go = rt::GameObject::Create(name);
+            go->transform().SetPosition({0.f, 30.f, 0.f});
+            go->AddComponent<MoveUpWithPlayer>();  // rides up with the climb
+            auto* s = go->AddComponent<FallingObjectManager>();
+            s->ToSpawn = {rt::Ref<rt::GameObject>(const_cast<rt::GameObject*>(&tmpl))};
+            s->SpawnTime = Timer(Timer::TimerType::Scalable, every);
+            s->MyRadius = circle;
+            s->Angle = 40.f;
+            return go;
+        };
+        m.ObstacleSpawner = spawner("ObstacleSpawner", *rock, 1.5f);
+        m.GoldSpawner = spawner("GoldSpawner", *coin, 0.7f);
+    }
+};
+
+void BM_EndlessFrameWithHudAndDrops(benchmark::State& state) {
+    EndlessRun run(static_cast<int>(state.range(0)));
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocationCount();
+        run.engine.Step();
+        allocations += bench::AllocationCount() - before;
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["objects"] = static_cast<double>(run.engine.objects().size());
+    state.counters["height"] = PlayerHeightReader::PlayerMaxHeight();
+    const Mediator* m = Mediator::Instance();
+    state.counters["playing"] = m && m->Player && m->Player->gameObject().activeInHierarchy();
+}
+// Thirty seconds of play after the first ten, so that every frame measured is one of a climb.
+BENCHMARK(BM_EndlessFrameWithHudAndDrops)
+    ->ArgName("parts")
+    ->DenseRange(0, 2)
+    ->Iterations(1800)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_SceneSwitchFrame(benchmark::State& state) {
+    EndlessRun run;
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.engine.LoadScene("Endless");
+        state.ResumeTiming();
+        run.engine.Step();  // ends with the switch
+    }
+}
+BENCHMARK(BM_SceneSwitchFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace
