@@ -61,7 +61,9 @@ TEST_F(FadeTest, AFadeInBeginsBlackAndIsClearAfterFadeTime) {
         EXPECT_NEAR(clear, c.framesToClear, 1);
         EXPECT_TRUE(std::all_of(alphas.begin() + clear, alphas.end(), [](int a) { return a == 0; }));
         EXPECT_TRUE(std::is_sorted(alphas.rbegin(), alphas.rend())) << "never darkens again";
-        if (c.fadeTime == 2.f) EXPECT_EQ(alphas[55], 255) << "black for the first second";
+        if (c.fadeTime == 2.f) {
+            EXPECT_EQ(alphas[55], 255) << "black for the first second";
+        }
         rt::Destroy(&fade->gameObject());
         engine.Step();
     }

@@ -67,7 +67,9 @@ TEST_F(EndScreensTest, UpdateLevelsUnlocksOneLevelOrCompletesTheStory) {
             if (rt::Prefs::HasKey("Level" + std::to_string(n))) written.push_back("Level" + std::to_string(n));
         if (rt::Prefs::HasKey("StoryModeCompleted")) written.push_back("StoryModeCompleted");
         EXPECT_EQ(written, c.key ? std::vector<std::string>{c.key} : std::vector<std::string>{});
-        if (c.key) EXPECT_EQ(rt::Prefs::GetInt(c.key), 1);
+        if (c.key) {
+            EXPECT_EQ(rt::Prefs::GetInt(c.key), 1);
+        }
     }
 }
 

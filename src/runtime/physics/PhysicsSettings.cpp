@@ -11,5 +11,6 @@ const bool registered =
 }
 
 void PhysicsSettings::Awake() { Physics::SetGravity(gravity); }
+void PhysicsSettings::OnDestroy() { Physics::SetGravity(PhysicsSettings().gravity); }
 
 }  // namespace rt

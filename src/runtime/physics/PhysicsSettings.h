@@ -12,6 +12,8 @@ public:
     glm::vec3 gravity{0.f, -9.81f, 0.f};
 
     void Awake() override;
+    // The setting belongs to the scene: leaving it restores the default for the next one.
+    void OnDestroy() override;
 };
 
 }  // namespace rt

@@ -1,0 +1,63 @@
+// A player's way in, by injected input only: a click on the title's button fades into the first
+// level; Esc pauses it and Esc resumes; a scene left behind leaves the world's gravity as it found it.
+#include "climb/PauseButton.h"
+#include "runtime/data/SceneLoader.h"
+#include "runtime/input/Input.h"
+#include "runtime/physics/Physics.h"
+#include "runtime/platform/Screen.h"
+#include "runtime/scene/Engine.h"
+#include "runtime/time/Time.h"
+#include "runtime/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The centre of a widget in screen pixels, as the interface lays it out.
+glm::vec2 CentreOf(const char* path) {
+    rt::GameObject* o = rt::GameObject::Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    auto* r = o ? o->GetComponent<rt::RectTransform>() : nullptr;
+    EXPECT_NE(r, nullptr) << path;
+    if (!r) return {};
+    const rt::Rect& rect = r->screenRect();
+    return {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+}
+
+TEST(PlayFromTitleTest, ClickIntoTheFirstLevelThenPauseAndResume) {
+    rt::Engine engine;
+    engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
+    ASSERT_TRUE(engine.LoadSceneNow("Splash"));
+    engine.StepFrames(60);  // past the fade-in
+    const glm::vec2 at = CentreOf("Title/PlayLevel");
+    rt::Input::SetMousePosition(at);
+    rt::Input::SetMouseButton(0, true);
+    engine.Step();
+    rt::Input::SetMouseButton(0, false);
+    engine.Step();
+    EXPECT_EQ(engine.activeSceneName(), "Splash") << "the switch waits for the fade to black";
+    engine.StepFrames(90);
+    ASSERT_EQ(engine.activeSceneName(), "Level_1");
+    EXPECT_EQ(rt::Physics::gravity().y, -30.f) << "the play rig's gravity";
+
+    engine.StepFrames(30);
+    rt::Input::SetKey(rt::Key::Escape, true);
+    engine.Step();
+    rt::Input::SetKey(rt::Key::Escape, false);
+    engine.Step();
+    EXPECT_TRUE(PauseButton::IsPaused);
+    EXPECT_EQ(rt::Time::timeScale(), 0.f);
+    rt::GameObject* menu = rt::GameObject::Find("PlayRig/HUD/PauseMenu");
+    EXPECT_NE(menu, nullptr) << "the pause menu shows";
+    rt::Input::SetKey(rt::Key::Escape, true);
+    engine.Step();
+    rt::Input::SetKey(rt::Key::Escape, false);
+    engine.Step();
+    EXPECT_FALSE(PauseButton::IsPaused);
+    EXPECT_EQ(rt::Time::timeScale(), 1.f);
+
+    ASSERT_TRUE(engine.LoadSceneNow("Splash"));
+    EXPECT_NE(rt::Physics::gravity().y, -30.f) << "the level's gravity left with it";
+}
+
+}  // namespace
