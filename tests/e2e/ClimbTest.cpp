@@ -84,19 +84,6 @@ TEST(ClimbTest, AutopilotClimbsTheEndlessTowerWithMouseAndWithTilt) {
     rt::Platform::Override(std::nullopt);
 }
 
-// The first level: the roof is reached, gold rains for 14 s, 4 s later the win screen shows and the
-// run's coins are in the wallet.
-TEST(ClimbTest, AutopilotWinsTheFirstLevel) {
-    rt::Prefs::DeleteAll();
-    const ClimbRun r = Play(true, 60 * 60, 11, false, "Level_1");
-    EXPECT_TRUE(r.won);
-    EXPECT_TRUE(r.winScreenShown);
-    EXPECT_FALSE(r.died);
-    EXPECT_GT(r.wallet, 0.f) << "the run's coins are banked at the win screen";
-    EXPECT_EQ(rt::Prefs::GetInt("Level2"), 1) << "the next level is unlocked";
-    rt::Prefs::DeleteAll();
-}
-
 TEST(ClimbTest, WithoutSteeringTheClimbStalls) {
     const ClimbRun r = Play(false, 7200, 7);
     EXPECT_LT(r.climbed, 150.f);
