@@ -6,54 +6,11 @@
 #include <vector>
 
 #include "runtime/scene/GameObject.h"
+#include "runtime/scene/ReferenceRemap.h"
 #include "runtime/scene/TypeRegistry.h"
 
 namespace rt {
 namespace {
-
-using CopyMap = std::unordered_map<const Object*, Object*>;
-
-GameObject* MappedObject(const CopyMap& map, GameObject* o) {
-    auto it = map.find(o);
-    return it == map.end() ? nullptr : static_cast<GameObject*>(it->second);
-}
-
-void RemapValue(void* value, const FieldType& type, const CopyMap& map);
-
-void RemapFields(void* owner, const TypeInfo& info, const CopyMap& map) {
-    for (const FieldInfo* f : info.AllFields()) RemapValue(f->address(owner), *f->type, map);
-}
-
-void RemapValue(void* value, const FieldType& type, const CopyMap& map) {
-    switch (type.kind) {
-        case FieldKind::ObjectRef: {
-            auto& ref = *static_cast<Ref<GameObject>*>(value);
-            if (GameObject* m = MappedObject(map, ref.get())) ref = Ref<GameObject>(m);
-            break;
-        }
-        case FieldKind::ComponentRef:
-            if (Component* c = type.getComponent(value))
-                if (auto it = map.find(c); it != map.end())
-                    type.setComponent(value, static_cast<Component*>(it->second));
-            break;
-        case FieldKind::Event:
-            for (EventCall& call : static_cast<Event*>(value)->calls) {
-                if (GameObject* m = MappedObject(map, call.target.get())) call.target = Ref<GameObject>(m);
-                if (GameObject* m = MappedObject(map, call.arg.object.get())) call.arg.object = Ref<GameObject>(m);
-            }
-            break;
-        case FieldKind::Array: {
-            const size_t n = type.arraySize(value);
-            for (size_t i = 0; i < n; ++i) RemapValue(type.arrayAt(value, i), *type.element, map);
-            break;
-        }
-        case FieldKind::Struct:
-            if (const TypeInfo* info = TypeRegistry::Find(type.cpp)) RemapFields(value, *info, map);
-            break;
-        default:
-            break;
-    }
-}
 
 bool CopyTree(const GameObject& src, GameObject& dst, CopyMap& map, std::vector<Component*>& copies,
               std::string& error) {
@@ -90,7 +47,7 @@ bool PrototypeCopy::Into(const GameObject& source, GameObject& target, std::stri
     std::vector<Component*> copies;
     if (!CopyTree(source, target, map, copies, error)) return false;
     for (Component* c : copies)
-        if (const TypeInfo* info = TypeRegistry::Of(*c)) RemapFields(c, *info, map);
+        if (const TypeInfo* info = TypeRegistry::Of(*c)) RemapReferences(c, *info, map);
     return true;
 }
 

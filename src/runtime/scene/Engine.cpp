@@ -3,6 +3,7 @@
 
 #include "runtime/input/Input.h"
 #include "runtime/log/Log.h"
+#include "runtime/scene/ReferenceRemap.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/time/Time.h"
 
@@ -23,54 +24,6 @@ constexpr int kMaxFixedStepsPerFrame = 5;
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (Transform* c : root.transform().children()) CollectSubtree(c->gameObject(), out);
-}
-
-// --- Cloning: copy the tree, then point references inside it at the copies.
-
-using CloneMap = std::unordered_map<const Object*, Object*>;
-
-void RemapValue(void* value, const FieldType& type, const CloneMap& map);
-
-void RemapStruct(void* obj, const TypeInfo& info, const CloneMap& map) {
-    for (const FieldInfo* f : info.AllFields()) RemapValue(f->address(obj), *f->type, map);
-}
-
-Object* Mapped(const CloneMap& map, const Object* o) {
-    auto it = map.find(o);
-    return it == map.end() ? nullptr : it->second;
-}
-
-void RemapValue(void* value, const FieldType& type, const CloneMap& map) {
-    switch (type.kind) {
-        case FieldKind::ObjectRef: {
-            auto& ref = *static_cast<Ref<GameObject>*>(value);
-            if (Object* m = Mapped(map, ref.get())) ref = Ref<GameObject>(static_cast<GameObject*>(m));
-            break;
-        }
-        case FieldKind::ComponentRef: {
-            if (Component* c = type.getComponent(value))
-                if (Object* m = Mapped(map, c)) type.setComponent(value, static_cast<Component*>(m));
-            break;
-        }
-        case FieldKind::Event: {
-            auto& ev = *static_cast<Event*>(value);
-            for (EventCall& call : ev.calls) {
-                if (Object* m = Mapped(map, call.target.get())) call.target = Ref<GameObject>(static_cast<GameObject*>(m));
-                if (Object* m = Mapped(map, call.arg.object.get()))
-                    call.arg.object = Ref<GameObject>(static_cast<GameObject*>(m));
-            }
-            break;
-        }
-        case FieldKind::Array: {
-            const size_t n = type.arraySize(value);
-            for (size_t i = 0; i < n; ++i) RemapValue(type.arrayAt(value, i), *type.element, map);
-            break;
-        }
-        case FieldKind::Struct:
-            if (const TypeInfo* info = TypeRegistry::Find(type.cpp)) RemapStruct(value, *info, map);
-            break;
-        default: break;
-    }
 }
 
 }  // namespace
@@ -320,7 +273,7 @@ std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
 
 // --- Cloning
 
-static GameObject* CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
+static GameObject* CloneTree(const GameObject& src, Transform* parent, CopyMap& map,
                              std::vector<Component*>& clonedComponents) {
     GameObject* copy = GameObject::Create(src.name, parent);
     copy->tag = src.tag;
@@ -350,7 +303,7 @@ static GameObject* CloneTree(const GameObject& src, Transform* parent, CloneMap&
 
 std::vector<GameObject*> Engine::InstantiateAll(const std::vector<const GameObject*>& originals, Transform* parent,
                                                 bool worldPositionStays, Placement place) {
-    CloneMap map;
+    CopyMap map;
     std::vector<Component*> cloned;
     std::vector<GameObject*> roots;
     ++building_;
@@ -361,7 +314,7 @@ std::vector<GameObject*> Engine::InstantiateAll(const std::vector<const GameObje
         roots.push_back(copy);
     }
     for (Component* c : cloned)
-        if (const TypeInfo* info = TypeRegistry::Of(*c)) RemapStruct(c, *info, map);
+        if (const TypeInfo* info = TypeRegistry::Of(*c)) RemapReferences(c, *info, map);
     --building_;
     for (GameObject* r : roots) Awaken(*r);
     return roots;
