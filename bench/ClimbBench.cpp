@@ -43,7 +43,7 @@ struct ClimbRun {
     ~ClimbRun() { rt::Prefs::Install(nullptr); }
 
     // Basic platforms on the tower, as the spawner places them, at random bearings over the next
-    // 120 units above the avatar (more than the measured stretch climbs), until `target` are live.
+    // 300 units above the avatar (far more than the measured stretch climbs), until `target` are live.
     void CrowdTo(int target) {
         std::string error;
         const rt::GameObject* basic = rt::TemplateStore::Instance().Get(rt::ContentPath::DefaultDir(), "Platform_Basic", error);
@@ -53,7 +53,7 @@ struct ClimbRun {
         const float base = m->Player->transform().position().y + 1.f;
         for (int live = LivePlatforms(); live < target; ++live) {
             const float bearing = rt::Random::Range(0.f, 6.2831853f);
-            const glm::vec3 at(axis.x + 12.f * std::sin(bearing), base + rt::Random::Range(0.f, 120.f),
+            const glm::vec3 at(axis.x + 12.f * std::sin(bearing), base + rt::Random::Range(0.f, 300.f),
                                axis.z + 12.f * std::cos(bearing));
             rt::GameObject* clone = rt::Instantiate(*basic, at, glm::quat(1, 0, 0, 0));
             const glm::vec3 centre(axis.x, at.y, axis.z);
@@ -77,14 +77,15 @@ void BM_EndlessClimbFrame(benchmark::State& state) {
     const Mediator* m = Mediator::Instance();
     state.counters["playing"] = m && m->Player && m->Player->gameObject().activeInHierarchy();
 }
-// Thirty seconds of play per run, so every frame measured is one of the climb.
+// Ten seconds of play per run: every frame measured is one of the climb, and most extra platforms
+// are still above the avatar at the end.
 BENCHMARK(BM_EndlessClimbFrame)
     ->ArgName("platforms")
     ->Arg(0)
     ->Arg(50)
     ->Arg(200)
     ->Arg(1000)
-    ->Iterations(1800)
+    ->Iterations(600)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
