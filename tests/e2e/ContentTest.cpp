@@ -1,6 +1,7 @@
 // Every scene the game ships loads from its data and runs.
 #include "runtime/data/SceneLoader.h"
 #include "runtime/log/Log.h"
+#include "runtime/render/Assets.h"
 #include "runtime/scene/Engine.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,20 @@ TEST(ContentTest, EverySceneInTheIndexLoadsAndRuns) {
             EXPECT_NE(line.level, rt::LogLevel::Error) << *name << ": " << line.text;
     }
     EXPECT_GE(scenes, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The shared materials come back after the asset registry was cleared (a content reload).
+TEST(ContentTest, ScenesLoadAgainAfterTheAssetsWereCleared) {
+    rt::Engine engine;
+    engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
+    ASSERT_TRUE(engine.LoadSceneNow("Level_1"));
+    rt::Assets::Clear();
+    rt::LogCapture logs;
+    EXPECT_TRUE(engine.LoadSceneNow("Level_1")) << (logs.Lines().empty() ? "" : logs.Lines().back().text);
 }
 
 }  // namespace

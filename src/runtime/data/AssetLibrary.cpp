@@ -7,7 +7,7 @@
 #include "runtime/scene/TypeRegistry.h"
 
 #include <filesystem>
-#include <set>
+#include <map>
 
 namespace rt {
 namespace {
@@ -55,10 +55,11 @@ bool AssetLibrary::Publish(std::string& error) const {
 }
 
 bool AssetLibrary::EnsureLoaded(const std::string& contentDir, std::string& error) {
-    static std::set<std::string> loaded;
-    if (loaded.count(contentDir)) return true;
+    // Published once per content folder, and again after the registry was cleared.
+    static std::map<std::string, unsigned> loaded;
+    if (auto it = loaded.find(contentDir); it != loaded.end() && it->second == Assets::generation()) return true;
     if (!std::filesystem::exists(std::filesystem::path(contentDir) / "templates" / "AssetLibrary.json")) {
-        loaded.insert(contentDir);
+        loaded[contentDir] = Assets::generation();
         return true;
     }
     std::string readError;
@@ -72,7 +73,7 @@ bool AssetLibrary::EnsureLoaded(const std::string& contentDir, std::string& erro
         error = "templates/AssetLibrary.json: " + error;
         return false;
     }
-    loaded.insert(contentDir);
+    loaded[contentDir] = Assets::generation();
     return true;
 }
 

@@ -170,9 +170,16 @@ const ModelDesc* Assets::GetModel(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+unsigned g_generation = 0;
+}
+
 void Assets::Clear() {
     R() = Registry{};
+    ++g_generation;
     UiTextures::Changed();
 }
+
+unsigned Assets::generation() { return g_generation; }
 
 }  // namespace rt

@@ -37,6 +37,8 @@ public:
 
     // Forgets everything (tests, or a full content reload).
     static void Clear();
+    // Counts the clears, so that a loader that published assets can tell they are gone.
+    static unsigned generation();
 };
 
 }  // namespace rt
