@@ -23,10 +23,13 @@ void PlatformSpawner::Start() {
     Mediator* m = Mediator::Instance();
     float prev = m && m->Player ? m->Player->transform().position().y : transform().position().y;
     const float own = transform().position().y;
-    // A step of zero or less would never reach the spawner.
-    if (MaxSpawnDistance <= 0.f) {
-        rt::Log::Error("PlatformSpawner '" + gameObject().name + "': MaxSpawnDistance must be above 0");
+    // Steps that may be negative, or never above zero, may never reach the spawner (the fill would
+    // not end) and would place a platform every frame during play: such a spawner stands down.
+    if (MinSpawnDistance < 0.f || MaxSpawnDistance <= 0.f) {
+        rt::Log::Error("PlatformSpawner '" + gameObject().name +
+                       "': MinSpawnDistance must be at least 0 and MaxSpawnDistance above 0; no platforms placed");
         m_prevHeight = own;
+        SetEnabled(false);
         return;
     }
     for (;;) {

@@ -176,6 +176,9 @@ bool PlayerEntity::Revive() {
 
 void PlayerEntity::ActivateReviveState() {
     if (rt::Rigidbody* rb = Body()) {
+        // A kinematic body goes on reporting the velocity it had when it was switched; the fall's
+        // would keep the platforms live (and a hot one hitting) while the avatar is carried up.
+        rb->SetVelocity(glm::vec3(0.f));
         rb->isKinematic = true;
         rb->useGravity = false;
     }
