@@ -115,12 +115,12 @@ TEST_F(ClimbRigTest, AHotLavaPlatformHitsTheAvatarAndIsSafeFourSecondsAfterTurni
     const rt::Color own{0.2f, 0.4f, 0.9f, 1.f};
     BuildRig();
     rt::GameObject::Create("HUD")->AddComponent<InGameInterfaceManager>();
-    CoinTracker::NumCoins = 10.f;
     rig.player->ReawakenTimer = Timer(Timer::TimerType::Scalable, 1.f);
     LavaPlatform* lava = AddLava(own);
     PlaceAvatar(kAvatarStart + glm::vec3(0.f, 2.f, 0.f));
     engine.Step();
     ASSERT_EQ(ColourOf(*lava), own);
+    CoinTracker::NumCoins = 10.f;  // after the HUD's start of the run, which clears them
 
     lava->SetIsKiller(true);
     const float heated = rt::Time::time();

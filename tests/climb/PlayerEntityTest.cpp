@@ -84,10 +84,10 @@ TEST_F(ClimbRigTest, HitsAndFallsOffTheScreenAreIgnoredDuringAPotionFlight) {
     BuildRig();
     rt::GameObject* hud = rt::GameObject::Create("HUD");
     hud->AddComponent<InGameInterfaceManager>();
-    CoinTracker::NumCoins = 10.f;
     rig.player->GoingUpAcceleration = 0.f;  // hover: the flight is only its immunity here
     rig.player->PotionTimer = Timer(Timer::TimerType::Scalable, 2.f);
     engine.Step();
+    CoinTracker::NumCoins = 10.f;  // after the HUD's start of the run, which clears them
 
     rig.player->SetPotionActive(true);
     engine.StepFrames(6);
@@ -241,10 +241,10 @@ TEST_F(ClimbRigTest, ARevivingAvatarGlidesThroughPlatformsUnnoticed) {
     BuildRig();
     rig.follow->SetEnabled(false);
     rt::GameObject::Create("HUD")->AddComponent<InGameInterfaceManager>();
-    CoinTracker::NumCoins = 10.f;
     auto* lava = AddPlatform<LavaPlatform>(kAvatarStart + glm::vec3(0.f, -12.f, 0.f));
     AddPlatform(kAvatarStart + glm::vec3(0.f, -6.f, 0.f));
     engine.Step();
+    CoinTracker::NumCoins = 10.f;  // after the HUD's start of the run, which clears them
     lava->SetIsKiller(true);
     PlaceAvatar(kAvatarStart + glm::vec3(0.f, -30.f, 0.f));
     ASSERT_LT(StepUntil([&] { return rig.player->m_IsReviving; }, 60), 60);
