@@ -49,7 +49,8 @@ rt::GameObject* Autopilot::ChooseTarget(const rt::GameObject& avatar, float vy, 
     float bestScore = -1e9f;
     rt::GameObject* closest = nullptr;  // when nothing is in reach: the least hopeless try
     float closestShort = 1e9f;
-    for (rt::GameObject* p : rt::GameObject::FindGameObjectsWithTag("Platform")) {
+    rt::Engine::Get().FindAllWithTag("Platform", platforms_);
+    for (rt::GameObject* p : platforms_) {
         const glm::vec3 pp = p->transform().position();
         const float frames = FramesUntilLanding(at.y, vy, gravity, pp.y + landingOffset_);
         if (frames < 0.f) continue;  // out of reach of this jump
@@ -110,7 +111,8 @@ void Autopilot::Update() {
     if (vy > 0.f && lastVy_ <= 0.f) {
         jumpBase_ = avatar.transform().position().y;
         float nearest = 1e9f;
-        for (rt::GameObject* p : rt::GameObject::FindGameObjectsWithTag("Platform")) {
+        rt::Engine::Get().FindAllWithTag("Platform", platforms_);
+        for (rt::GameObject* p : platforms_) {
             const float d = jumpBase_ - p->transform().position().y;
             if (d > 0.f && d < 3.f && d < nearest) nearest = d;
         }

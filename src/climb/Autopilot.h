@@ -11,6 +11,7 @@ class ControllerBase;
 #include <glm/vec3.hpp>
 
 #include <string>
+#include <vector>
 
 class Autopilot : public rt::Component {
 public:
@@ -33,6 +34,7 @@ private:
     void Steer(float input);
 
     std::string scene_;
+    std::vector<rt::GameObject*> platforms_;  // kept, so the search allocates nothing per frame
     rt::Ref<rt::GameObject> target_;
     float jumpBase_ = 0.f;
     float landingOffset_ = 1.4f;

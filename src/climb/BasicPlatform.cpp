@@ -13,8 +13,9 @@ const bool registered = rt::RegisterComponent<BasicPlatform>("BasicPlatform").Do
 void BasicPlatform::Update() {
     const PlatformManager* manager = PlatformManager::Instance();
     const bool live = manager && manager->IsUp();
-    for (rt::Collider* c : gameObject().GetComponents<rt::Collider>())
-        if (c->enabled() != live) c->SetEnabled(live);
+    // Walks the components in place: this runs for every platform every frame.
+    for (const auto& component : gameObject().components())
+        if (auto* c = dynamic_cast<rt::Collider*>(component.get()); c && c->enabled() != live) c->SetEnabled(live);
 }
 
 void BasicPlatform::OnTriggerEnter(rt::Collider& other) {

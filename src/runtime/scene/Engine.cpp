@@ -266,9 +266,14 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
+    FindAllWithTag(tag, out);
+    return out;
+}
+
+void Engine::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    out.clear();
     for (const auto& o : objects_)
         if (o->activeInHierarchy() && o->tag == tag && !o->pendingDestroy) out.push_back(o.get());
-    return out;
 }
 
 // --- Cloning

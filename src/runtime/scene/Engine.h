@@ -123,6 +123,8 @@ public:
     GameObject* Find(std::string_view nameOrPath) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    // The same into a list the caller keeps, so a per-frame search allocates nothing.
+    void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     template <class T> T* FindObjectOfType() const;
     template <class T> std::vector<T*> FindObjectsOfType() const;
 
