@@ -41,13 +41,14 @@ bool SetUpGame(rt::Engine& engine, const Options& options) {
         pilot->AddComponent<Autopilot>();
         rt::DontDestroyOnLoad(pilot);
     }
-    // Sound: a file when asked for, else the device in a window and none headless. Made now so
-    // that a recording covers the whole run.
+    // Sound: a file when asked for, else the device in a window and none headless. A recording is
+    // made now so that it covers the whole run; the device opens with the first scene's sounds,
+    // after the window, so a machine without a display is told so before any sound driver speaks.
     rt::AudioSystem::SelectOutput(!options.audioOut.empty() ? rt::AudioOutputMode::Loopback
                                   : options.headless        ? rt::AudioOutputMode::None
                                                             : rt::AudioOutputMode::Device,
                                   options.audioOut);
-    engine.GetSystem<rt::AudioSystem>();
+    if (!options.audioOut.empty() || options.headless) engine.GetSystem<rt::AudioSystem>();
     return true;
 }
 
