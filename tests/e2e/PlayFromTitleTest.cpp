@@ -1,5 +1,6 @@
 // A player's way in, by injected input only: a click on the title's button fades into the first
-// level; Esc pauses it and Esc resumes; a scene left behind leaves the world's gravity as it found it.
+// level; Esc pauses it and Esc resumes; the pause menu leads back to the title, unfrozen, and the
+// level leaves the world's gravity as it found it.
 #include "climb/PauseButton.h"
 #include "runtime/data/SceneLoader.h"
 #include "runtime/input/Input.h"
@@ -24,7 +25,7 @@ glm::vec2 CentreOf(const char* path) {
     return {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
 }
 
-TEST(PlayFromTitleTest, ClickIntoTheFirstLevelThenPauseAndResume) {
+TEST(PlayFromTitleTest, ClickIntoTheFirstLevelPauseResumeAndLeave) {
     rt::Engine engine;
     engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
     ASSERT_TRUE(engine.LoadSceneNow("Splash"));
@@ -56,7 +57,19 @@ TEST(PlayFromTitleTest, ClickIntoTheFirstLevelThenPauseAndResume) {
     EXPECT_FALSE(PauseButton::IsPaused);
     EXPECT_EQ(rt::Time::timeScale(), 1.f);
 
-    ASSERT_TRUE(engine.LoadSceneNow("Splash"));
+    // Paused again, the pause menu's Leave button fades back to the title and time runs again.
+    rt::Input::SetKey(rt::Key::Escape, true);
+    engine.Step();
+    rt::Input::SetKey(rt::Key::Escape, false);
+    engine.Step();
+    ASSERT_TRUE(PauseButton::IsPaused);
+    rt::Input::SetMousePosition(CentreOf("PlayRig/HUD/PauseMenu/Menu"));
+    rt::Input::SetMouseButton(0, true);
+    engine.Step();
+    rt::Input::SetMouseButton(0, false);
+    engine.StepFrames(120);
+    EXPECT_EQ(engine.activeSceneName(), "Splash");
+    EXPECT_EQ(rt::Time::timeScale(), 1.f) << "a scene left while paused does not leave the next frozen";
     EXPECT_NE(rt::Physics::gravity().y, -30.f) << "the level's gravity left with it";
 }
 
