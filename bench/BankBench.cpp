@@ -12,27 +12,28 @@
 
 namespace {
 
-void BM_BankTryToApplyInterestNothingDue(benchmark::State& state) {
-    auto store = rt::PrefStore::InMemory();
-    rt::Prefs::Install(store.get());
-    Bank::SetClock(nullptr);
+// A bank with a deposit on a memory store and the real clock, for as long as it lives.
+struct FundedBank {
+    std::unique_ptr<rt::PrefStore> store = rt::PrefStore::InMemory();
+    FundedBank() {
+        rt::Prefs::Install(store.get());
+        Bank::SetClock(nullptr);
+        bank.SetWalletMoney(5000.f);
+        bank.Deposit(4000.f);
+    }
+    ~FundedBank() { rt::Prefs::Install(nullptr); }
     Bank bank;
-    bank.SetWalletMoney(5000.f);
-    bank.Deposit(4000.f);
-    for (auto _ : state) benchmark::DoNotOptimize(bank.TryToApplyInterest());
-    rt::Prefs::Install(nullptr);
+};
+
+void BM_BankTryToApplyInterestNothingDue(benchmark::State& state) {
+    FundedBank f;
+    for (auto _ : state) benchmark::DoNotOptimize(f.bank.TryToApplyInterest());
 }
 BENCHMARK(BM_BankTryToApplyInterestNothingDue);
 
 void BM_BankSecondsTillNextReward(benchmark::State& state) {
-    auto store = rt::PrefStore::InMemory();
-    rt::Prefs::Install(store.get());
-    Bank::SetClock(nullptr);
-    Bank bank;
-    bank.SetWalletMoney(5000.f);
-    bank.Deposit(4000.f);
-    for (auto _ : state) benchmark::DoNotOptimize(bank.SecondsTillNextReward());
-    rt::Prefs::Install(nullptr);
+    FundedBank f;
+    for (auto _ : state) benchmark::DoNotOptimize(f.bank.SecondsTillNextReward());
 }
 BENCHMARK(BM_BankSecondsTillNextReward);
 

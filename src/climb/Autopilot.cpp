@@ -24,7 +24,7 @@
 
 namespace {
 const bool registered =
-    rt::RegisterComponent<Autopilot>("Autopilot").Field("planFrames", &Autopilot::planFrames).Done();
+    rt::RegisterComponent<Autopilot>("Autopilot").Done();
 
 // Bearing around the tower's axis, in degrees, matching a turn about +y.
 float Bearing(glm::vec3 p, glm::vec3 axis) { return glm::degrees(std::atan2(p.x - axis.x, p.z - axis.z)); }

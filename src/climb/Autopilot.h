@@ -15,9 +15,6 @@ class ControllerBase;
 
 class Autopilot : public rt::Component {
 public:
-    // How far ahead (in frames) the steering plans to be over its target.
-    float planFrames = 24.f;
-
     void Update() override;
     void OnApplicationQuit() override { Report(); }
     void OnDestroy() override { Report(); }

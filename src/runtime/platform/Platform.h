@@ -20,6 +20,14 @@ public:
     static RuntimePlatform Current();
     static bool IsMobile() { return Current() == RuntimePlatform::Android || Current() == RuntimePlatform::IPhone; }
     static int Code() { return static_cast<int>(Current()); }
+    // Whether this binary was built for a phone (whatever platform it pretends to be).
+    static constexpr bool IsMobileBuild() {
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+        return true;
+#else
+        return false;
+#endif
+    }
     // Pretend to be another platform (the command line's --platform); nullopt restores the real one.
     static void Override(std::optional<RuntimePlatform> platform);
     // "android", "ios", "desktop" (the host), "linux", "windows", "macos".

@@ -2,6 +2,7 @@
 #include "runtime/platform/Window.h"
 
 #include "runtime/log/Log.h"
+#include "runtime/platform/Platform.h"
 #include "runtime/platform/Screen.h"
 
 #include <SDL.h>
@@ -12,11 +13,7 @@
 namespace rt {
 namespace {
 
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
-constexpr bool kMobileBuild = true;
-#else
-constexpr bool kMobileBuild = false;
-#endif
+constexpr bool kMobileBuild = Platform::IsMobileBuild();
 
 bool Set(const char* name) {
     const char* v = std::getenv(name);

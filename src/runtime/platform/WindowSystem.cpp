@@ -17,11 +17,7 @@
 namespace rt {
 namespace {
 
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
-constexpr bool kMobileBuild = true;
-#else
-constexpr bool kMobileBuild = false;
-#endif
+constexpr bool kMobileBuild = Platform::IsMobileBuild();
 
 constexpr float kTilt = 0.5f;
 

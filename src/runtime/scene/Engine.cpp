@@ -93,9 +93,7 @@ void Engine::Frame(std::int64_t realNanos) {
 
     RunStarts();
 
-    fixedAccumulator_ += std::max<std::int64_t>(0, static_cast<std::int64_t>(std::llround(
-                                                        static_cast<double>(Time::unscaledDeltaTime()) * 1e9 *
-                                                        Time::timeScale())));
+    fixedAccumulator_ += Time::GameDeltaNanos();
     int steps = 0;
     while (fixedAccumulator_ >= Time::kFixedStepNanos && steps < kMaxFixedStepsPerFrame) {
         fixedAccumulator_ -= Time::kFixedStepNanos;

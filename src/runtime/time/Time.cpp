@@ -34,6 +34,7 @@ void Time::SetTimeScale(float scale) { g_clock.scale = std::max(0.f, scale); }
 std::int64_t Time::frameCount() { return g_clock.frames; }
 std::int64_t Time::GameNanos() { return g_clock.game; }
 std::int64_t Time::RealNanos() { return g_clock.real; }
+std::int64_t Time::GameDeltaNanos() { return g_clock.delta; }
 
 void Time::Advance(std::int64_t realNanos) {
     realNanos = std::clamp<std::int64_t>(realNanos, 0, kMaxFrameNanos);

@@ -27,6 +27,8 @@ public:
     // Exact clocks for the runtime's own schedulers.
     static std::int64_t GameNanos();
     static std::int64_t RealNanos();
+    // Scaled nanoseconds of the current frame.
+    static std::int64_t GameDeltaNanos();
 
     // The engine's side: advance by one frame of `realNanos` real nanoseconds.
     static void Advance(std::int64_t realNanos);
