@@ -30,6 +30,7 @@ bool SetUpGame(rt::Engine& engine, const Options& options) {
         }
         rt::Platform::Override(*p);
     }
+    rt::Platform::SetDeveloperMode(options.debug);
     if (options.seed) rt::Random::Seed(*options.seed);
     std::optional<std::filesystem::path> dataDir;
     if (!options.dataDir.empty()) dataDir = options.dataDir;

@@ -25,11 +25,14 @@ constexpr RuntimePlatform Host() {
 }
 
 std::optional<RuntimePlatform> g_override;
+bool g_developerMode = false;
 
 }  // namespace
 
 RuntimePlatform Platform::Current() { return g_override.value_or(Host()); }
 void Platform::Override(std::optional<RuntimePlatform> platform) { g_override = platform; }
+bool Platform::DeveloperMode() { return g_developerMode; }
+void Platform::SetDeveloperMode(bool on) { g_developerMode = on; }
 
 std::optional<RuntimePlatform> Platform::Parse(std::string_view name) {
     if (name == "android") return RuntimePlatform::Android;

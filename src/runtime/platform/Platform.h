@@ -30,6 +30,9 @@ public:
     }
     // Pretend to be another platform (the command line's --platform); nullopt restores the real one.
     static void Override(std::optional<RuntimePlatform> platform);
+    // Developer-only actions (keys that fake or erase progress) act only when this is on (--debug).
+    static bool DeveloperMode();
+    static void SetDeveloperMode(bool on);
     // "android", "ios", "desktop" (the host), "linux", "windows", "macos".
     static std::optional<RuntimePlatform> Parse(std::string_view name);
 };
