@@ -3,6 +3,7 @@
 
 #include "climb/ControllerBase.h"
 #include "climb/ControllerManager.h"
+#include "climb/DashControl.h"
 #include "climb/PlayerEntity.h"
 #include "climb/PlayerHeightReader.h"
 #include "climb/TowerControllerPC.h"
@@ -72,6 +73,7 @@ rt::GameObject* Autopilot::ChooseTarget(const rt::GameObject& avatar, float vy, 
             bestScore = score;
         }
     }
+    targetLifts_ = best && best->transform().position().y > base + 0.5f;
     return best ? best : closest;
 }
 
@@ -144,6 +146,37 @@ void Autopilot::Update() {
         if (std::abs(input) <= controller->LeeWayValue && std::abs(desired) > 0.1f) input = std::copysign(hold, desired);
     }
     Steer(input);
+    ConsiderDash(*player, vy);
+}
+
+void Autopilot::ConsiderDash(const PlayerEntity& player, float vy) {
+    const DashControl* dash = ControllerBase::playerDashAbility();
+    if (dashHeld_) {
+        ++dashHeldFrames_;
+        if (dash && dash->IsActivated()) dashSeen_ = true;
+        // A press shows in the next frame; one that started nothing soon lets go.
+        const bool over = dashSeen_ ? !(dash && dash->IsActivated()) : dashHeldFrames_ > 3;
+        if (over) PressDash(false);
+        return;
+    }
+    if (!dash || vy >= 0.f || targetLifts_ || player.isDead() || player.IsGoingUp || !dash->CanDash()) return;
+    PressDash(true);
+}
+
+void Autopilot::PressDash(bool down) {
+    dashHeld_ = down;
+    dashSeen_ = false;
+    dashHeldFrames_ = 0;
+    if (rt::Platform::IsMobile()) {
+        // A touch in the dash area: the right-hand part of the screen, half way up.
+        const glm::vec2 at(rt::Screen::width() * 0.8f, rt::Screen::height() * 0.5f);
+        if (down)
+            rt::Input::FingerDown(0, at);
+        else
+            rt::Input::FingerUp(0, at);
+        return;
+    }
+    rt::Input::SetKey(rt::Key::Space, down);
 }
 
 void Autopilot::Steer(float input) {

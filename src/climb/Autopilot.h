@@ -7,6 +7,7 @@
 #include "runtime/scene/Component.h"
 
 class ControllerBase;
+class PlayerEntity;
 
 #include <glm/vec3.hpp>
 
@@ -29,6 +30,10 @@ private:
     // Frames until the avatar's centre comes down through `landY`, or -1 when it never does.
     static float FramesUntilLanding(float y, float vy, float gravity, float landY);
     void Steer(float input);
+    // The dash, for a player who owns it: pressed while falling when no platform in reach of this
+    // jump lifts the climb and the dash can be paid for, held while it lasts, let go after.
+    void ConsiderDash(const PlayerEntity& player, float vy);
+    void PressDash(bool down);
 
     std::string scene_;
     std::vector<rt::GameObject*> platforms_;  // kept, so the search allocates nothing per frame
@@ -36,6 +41,10 @@ private:
     float jumpBase_ = 0.f;
     float landingOffset_ = 1.4f;
     float lastVy_ = 0.f;
+    bool targetLifts_ = false;  // the chosen platform lies above the one this jump left
+    bool dashHeld_ = false;
+    bool dashSeen_ = false;     // the held press has started a dash
+    int dashHeldFrames_ = 0;
     float startHeight_ = 0.f;
     float bestHeight_ = 0.f;
     bool started_ = false;

@@ -2,6 +2,9 @@
 // (tower, the three kinds of platform, the avatar), the HUD in play, and the first level's win
 // screen. Checked for what must be visible, not for exact pixels; each frame is also saved as a PNG
 // in the build's test folder for a person to look at.
+#include "abilities/AttackAbility.h"
+#include "abilities/AttackableTarget.h"
+#include "abilities/LightningAttack.h"
 #include "climb/Autopilot.h"
 #include "climb/ControllerManager.h"
 #include "climb/PlayerEntity.h"
@@ -10,6 +13,7 @@
 #include "runtime/data/ContentPath.h"
 #include "runtime/data/SceneLoader.h"
 #include "runtime/data/TemplateStore.h"
+#include "runtime/input/Input.h"
 #include "runtime/platform/Screen.h"
 #include "runtime/platform/Window.h"
 #include "runtime/prefs/PrefStore.h"
@@ -210,6 +214,73 @@ TEST_F(ScreenshotTest, TheWinScreenShowsItsTitleAndButtons) {
     EXPECT_GE(Count(img, left, ButtonBlue), 1500) << "play again, left of the middle";
     EXPECT_GE(Count(img, right, ButtonGrey), 1500) << "menu, right of the middle";
     EXPECT_LT(Count(img, right, ButtonBlue), 100);
+}
+
+}  // namespace
+
+namespace {
+
+bool Icy(Rgb c) { return c.b > c.r + 30 && c.g > c.r + 10 && c.b >= 170; }
+bool WhiteHot(Rgb c) { return c.r >= 200 && c.g >= 200 && c.b >= 225; }
+
+// Pixels of the class in a square of `half` pixels round a world point.
+int Around(const rt::FrameImage& img, glm::vec3 world, int half, bool (*is)(Rgb)) {
+    const glm::vec3 s = rt::Camera::main()->WorldToScreenPoint(world);
+    const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
+    int n = 0;
+    for (int j = std::max(y - half, 0); j < std::min(y + half, img.height); ++j)
+        for (int i = std::max(x - half, 0); i < std::min(x + half, img.width); ++i) {
+            const std::uint8_t* p = img.At(i, j);
+            n += is({p[0], p[1], p[2]}) ? 1 : 0;
+        }
+    return n;
+}
+
+// A dash in the endless climb: the avatar shoots up in a trail of icy sparks.
+TEST_F(ScreenshotTest, ADashLeavesAnIcyTrailBehindTheAvatar) {
+    rt::Prefs::SetInt("DASH_ENABLED", 1);
+    rt::Prefs::SetFloat("WALLET_MONEY", 100.f);
+    Play("Endless");
+    engine.StepSeconds(3.f);
+    Mediator* m = Mediator::Instance();
+    ASSERT_TRUE(m && m->Player);
+    const rt::FrameImage before = Draw("dash_before");
+    const int calm = Around(before, m->Player->transform().position(), 40, Icy);
+    rt::Input::SetKey(rt::Key::Space, true);
+    for (int i = 0; i < 14; ++i) engine.Step();
+    ASSERT_TRUE(m->Player->isDashing) << "the dash is under way";
+    const rt::FrameImage img = Draw("dash_trail");
+    rt::Input::SetKey(rt::Key::Space, false);
+    const glm::vec3 avatar = m->Player->transform().position();
+    const int trail = Around(img, avatar - glm::vec3(0.f, 1.2f, 0.f), 40, Icy);
+    EXPECT_GE(trail, calm + 150) << "icy sparks at and below the avatar (" << calm << " before)";
+    EXPECT_LT(Around(img, avatar + glm::vec3(0.f, 6.f, 0.f), 30, Icy), trail / 2) << "and not far above it";
+}
+
+// A strike in the endless climb: a white-hot bolt spans from the avatar's hand to the crystal.
+TEST_F(ScreenshotTest, ALightningBoltSpansFromTheAvatarToTheCrystal) {
+    rt::Prefs::SetInt("CURR_ATTACK_LEVEL", 1);
+    rt::Prefs::SetFloat("WALLET_MONEY", 100.f);
+    Play("Endless");
+    engine.Step();
+    const AttackAbility* attack = ControllerManager::Instance()->GetComponent<AttackAbility>();
+    ASSERT_TRUE(attack && attack->lightningBolts.size() == 1);
+    const AttackableTarget* crystal = nullptr;
+    for (int i = 0; i < 60 * 60 && !crystal; ++i) {
+        engine.Step();
+        for (const auto& t : AttackAbility::allTargets)
+            if (t && t->GetDistance() <= 10.f) crystal = t.get();
+    }
+    ASSERT_NE(crystal, nullptr) << "a crystal came close";
+    rt::Input::SetKey(rt::Key::A, true);
+    const glm::vec3 to = crystal->transform().position();
+    const rt::FrameImage img = Draw("lightning_bolt");
+    rt::Input::SetKey(rt::Key::A, false);
+    ASSERT_TRUE(attack->turnOnAttack);
+    const glm::vec3 from = attack->lightningBolts[0]->transform().position();
+    int lit = 0;
+    for (int k = 2; k <= 8; ++k) lit += Around(img, from + (to - from) * (static_cast<float>(k) / 10.f), 8, WhiteHot) > 0;
+    EXPECT_GE(lit, 6) << "along the bolt, from the avatar to the crystal";
 }
 
 }  // namespace

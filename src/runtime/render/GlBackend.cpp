@@ -105,6 +105,39 @@ void main() {
 }
 )";
 
+// The "lightning" shader: a jagged white-hot line down the middle of a strip (v runs along it),
+// pinned at both ends, in the material's colour as it glows off. Its zigzag comes from the
+// material's "_StartSeed", so each seed draws another bolt. Meant for additive materials.
+const char* kLightningFragment = R"(
+in vec2 vUv;
+in vec3 vWorld;
+in vec4 vColor;
+uniform vec3 uCameraPos;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+uniform float _StartSeed;
+out vec4 fragColor;
+float hash(float n) { return fract(sin(n) * 43758.5453); }
+float wave(float x) {
+    float i = floor(x);
+    float f = fract(x);
+    return mix(hash(i), hash(i + 1.0), f) * 2.0 - 1.0;
+}
+void main() {
+    float s = mod(_StartSeed, 1000.0);
+    float y = vUv.y;
+    float pin = sin(3.14159265 * y);
+    float off = (wave(y * 7.0 + s) * 0.26 + wave(y * 23.0 + s * 1.7) * 0.09) * pin;
+    float dx = abs(vUv.x - 0.5 - off);
+    float core = 1.0 - smoothstep(0.025, 0.07, dx);
+    float glow = exp(-dx * 11.0) * 0.85;
+    vec3 c = mix(vColor.rgb, vec3(1.0), core);
+    float dist = length(vWorld - uCameraPos);
+    if (uFog.z > 0.5) c = mix(uFogColor, c, clamp((uFog.y - dist) / (uFog.y - uFog.x), 0.0, 1.0));
+    fragColor = vec4(c, clamp(core + glow, 0.0, 1.0) * vColor.a);
+}
+)";
+
 struct SpriteVertex {
     glm::vec3 pos;
     glm::vec2 uv;
@@ -134,6 +167,14 @@ struct Program {
     GLuint id = 0;
     GLint viewProj = -1, uv = -1, cameraPos = -1, tex = -1, lightDir = -1,
           lightColor = -1, ambient = -1, fog = -1, fogColor = -1, lit = -1;
+    // Where the program reads a material's named float (-1: it does not), looked up once a name.
+    std::vector<std::pair<std::string, GLint>> floatUniforms;
+
+    GLint FloatUniform(const std::string& name) {
+        for (const auto& [n, location] : floatUniforms)
+            if (n == name) return location;
+        return floatUniforms.emplace_back(name, glGetUniformLocation(id, name.c_str())).second;
+    }
 };
 
 GLuint Compile(GLenum type, const std::string& source, std::string& error) {
@@ -196,7 +237,11 @@ bool Link(Program& p, const std::string& header, const char* vs, const char* fs,
 struct GlBackend::Impl {
     std::weak_ptr<void> contextAlive;
     std::string description;
-    Program lit, sprite;
+    Program lit, sprite, lightning;
+    // The world pass under way: its frame, the program in use and the fog colour of the blend.
+    const RenderFrame* frame = nullptr;
+    Program* bound = nullptr;
+    glm::vec3 fogColor{0.f};
     GLuint white = 0;
     GLuint softDot = 0;  // billboards without a texture
     GLuint spriteVao = 0, spriteVbo = 0;
@@ -387,10 +432,15 @@ struct GlBackend::Impl {
         const GpuMesh* g = MeshOf(*item.mesh);
         if (!g || g->count == 0) return;
         const Material& mat = *item.material;
+        Program& p = Use(mat.shader == "lightning" ? lightning : lit);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureId(mat.mainTexture));
-        glUniform4f(lit.uv, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y);
-        glUniform1f(lit.lit, mat.shader == "unlit" ? 0.f : 1.f);
+        glUniform4f(p.uv, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y);
+        glUniform1f(p.lit, mat.shader == "unlit" ? 0.f : 1.f);
+        for (const auto& [name, value] : mat.floats)
+            if (const GLint location = p.FloatUniform(name); location >= 0) glUniform1f(location, value);
+        // A bolt is a flat strip seen from either side.
+        if (&p == &lightning) glDisable(GL_CULL_FACE);
         // The z flip of the view mirrors the world, so outward faces reach GL clockwise; a
         // mirroring model matrix flips them back.
         const bool wantCw = !item.mirrored;
@@ -408,7 +458,23 @@ struct GlBackend::Impl {
             glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, normal) + c * sizeof(glm::vec3)));
         glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
         glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        if (&p == &lightning) glEnable(GL_CULL_FACE);
         ++drawCalls;
+    }
+
+    // Binds `p` for the world pass, giving it the frame's camera, light and fog when it was not bound.
+    Program& Use(Program& p) {
+        if (bound == &p) return p;
+        bound = &p;
+        const RenderFrame& f = *frame;
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+        glUniform3fv(p.cameraPos, 1, glm::value_ptr(f.cameraPosition));
+        glUniform3fv(p.lightDir, 1, glm::value_ptr(f.lightDirection));
+        glUniform3fv(p.lightColor, 1, glm::value_ptr(f.lightColor));
+        glUniform3fv(p.ambient, 1, glm::value_ptr(f.ambient));
+        SetFog(p, f, f.fog, fogColor);
+        return p;
     }
 
     void EnsureSpriteCapacity(size_t count) {
@@ -507,6 +573,7 @@ std::unique_ptr<GlBackend> GlBackend::Create(std::weak_ptr<void> contextAlive, s
     const std::string header = desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
     if (!Link(impl->lit, header, kLitVertex, kLitFragment, error)) return nullptr;
     if (!Link(impl->sprite, header, kSpriteVertex, kSpriteFragment, error)) return nullptr;
+    if (!Link(impl->lightning, header, kLitVertex, kLightningFragment, error)) return nullptr;
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     impl->description = std::string(renderer ? renderer : "?") + ", " + (desktop ? "OpenGL " : "") + (ver ? ver : "?");
@@ -571,6 +638,7 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(1, &d.spriteVao);
     glDeleteProgram(d.lit.id);
     glDeleteProgram(d.sprite.id);
+    glDeleteProgram(d.lightning.id);
 }
 
 const std::string& GlBackend::description() const { return impl_->description; }
@@ -603,14 +671,10 @@ void GlBackend::DrawWorld(const RenderFrame& f) {
     bool frontCw = true;
     glDisable(GL_BLEND);
 
-    const Program& p = d.lit;
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
-    glUniform3fv(p.cameraPos, 1, glm::value_ptr(f.cameraPosition));
-    glUniform3fv(p.lightDir, 1, glm::value_ptr(f.lightDirection));
-    glUniform3fv(p.lightColor, 1, glm::value_ptr(f.lightColor));
-    glUniform3fv(p.ambient, 1, glm::value_ptr(f.ambient));
-    d.SetFog(p, f, f.fog, f.fogColor);
+    d.frame = &f;
+    d.bound = nullptr;
+    d.fogColor = f.fogColor;
+    d.Use(d.lit);
     d.UploadInstances(f);
     // The render system orders opaque items so that those sharing mesh, material and winding
     // are neighbours: each such run is one instanced draw.
@@ -635,7 +699,9 @@ void GlBackend::DrawWorld(const RenderFrame& f) {
                 blend = b;
                 if (b == 1) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
                 else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                d.SetFog(p, f, f.fog, b == 1 ? glm::vec3(0.f) : f.fogColor);
+                // Additive light fades to nothing in fog; another program takes the colour when bound.
+                d.fogColor = b == 1 ? glm::vec3(0.f) : f.fogColor;
+                d.SetFog(*d.bound, f, f.fog, d.fogColor);
             }
             d.DrawRun(item, index++, 1, frontCw);
         }

@@ -1,5 +1,6 @@
-// A material: colour, main texture and named float properties. Shared between renderers as an
-// asset; a renderer that must differ takes its own copy (Renderer::material()).
+// A material: colour, main texture and named float properties, which a shader that declares a
+// float uniform of the same name reads. Shared between renderers as an asset; a renderer that must
+// differ takes its own copy (Renderer::material()).
 #pragma once
 
 #include "runtime/render/Texture.h"
@@ -18,7 +19,7 @@ public:
     enum class Blend { Opaque, Transparent, Additive };
 
     std::string name;
-    std::string shader = "lit";  // "lit", "unlit"
+    std::string shader = "lit";  // "lit", "unlit", "lightning" (reads "_StartSeed")
     Color color;
     TexturePtr mainTexture;      // null: plain white
     glm::vec2 mainTextureScale{1.f};   // tiling of the main texture

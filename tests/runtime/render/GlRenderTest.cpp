@@ -22,11 +22,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -245,6 +247,42 @@ TEST_F(GlRenderTest, TransparentPassBillboardsAndTexture) {
     const Rgb a = At(img, lo), b = At(img, hi);
     EXPECT_NE(a, b);
     for (Rgb c : {a, b}) EXPECT_TRUE(c == Rgb({255, 255, 0}) || c == Rgb({0, 0, 0})) << c[0] << "," << c[1] << "," << c[2];
+}
+
+// A shader reads the material's float of the name it declares: the lightning strip's zigzag follows
+// "_StartSeed" (the same seed draws the same bolt, another seed another one), from either side of
+// the strip, and a shader that declares no such float ignores it.
+TEST_F(GlRenderTest, ShadersReadTheMaterialsNamedFloats) {
+    settings->clearColor = {0, 0, 0, 1};
+    rt::MeshRenderer* bolt = Add("Bolt", "quad(width=2, height=4)", {0, 0, 0}, {0.5f, 0.6f, 1.f, 1.f}, rt::Material::Blend::Additive);
+    bolt->material().shader = "lightning";
+    auto lit = [&](const rt::FrameImage& img) {
+        std::vector<int> out;  // the brightest column of each row across the strip
+        for (int y = kH / 2 - 50; y < kH / 2 + 50; y += 5) {
+            int best = 0, at = -1;
+            for (int x = 0; x < kW; ++x)
+                if (const int v = At(img, x, y)[2]; v > best) best = v, at = x;
+            out.push_back(at);
+        }
+        return out;
+    };
+    bolt->material().SetFloat("_StartSeed", 17.f);
+    const rt::FrameImage first = Draw();
+    const Rgb core = At(first, lit(first)[10], kH / 2);
+    EXPECT_GT(core[0] + core[1] + core[2], 600) << "a white-hot core";
+    EXPECT_EQ(lit(Draw()), lit(first)) << "the same seed, the same bolt";
+    bolt->material().SetFloat("_StartSeed", 431.f);
+    EXPECT_NE(lit(Draw()), lit(first)) << "another seed, another bolt";
+    bolt->transform().SetEulerAngles({0.f, 180.f, 0.f});
+    const std::vector<int> behind = lit(Draw());
+    EXPECT_GE(std::count_if(behind.begin(), behind.end(), [](int x) { return x >= 0; }), 15) << "seen from behind";
+
+    bolt->transform().SetEulerAngles({0.f, 0.f, 0.f});
+    bolt->material().shader = "unlit";
+    bolt->material().blend = rt::Material::Blend::Opaque;
+    const rt::FrameImage plain = Draw();
+    ExpectClose(At(plain, kW / 2 - 20, kH / 2), {128, 153, 255}, 2, "an unlit strip, seed or not");
+    ExpectClose(At(plain, kW / 2 + 20, kH / 2 + 30), {128, 153, 255}, 2, "an unlit strip, seed or not");
 }
 
 TEST_F(GlRenderTest, InterfaceFromTheLowerLeftAndOverlayInFront) {

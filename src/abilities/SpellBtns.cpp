@@ -1,0 +1,63 @@
+// Button fades.
+#include "abilities/SpellBtns.h"
+
+#include "runtime/log/Log.h"
+#include "runtime/scene/TypeRegistry.h"
+#include "runtime/time/Time.h"
+#include "runtime/ui/RawImage.h"
+
+namespace {
+const bool registered = rt::RegisterComponent<SpellBtns>("SpellBtns").Done();
+
+rt::RawImage* ImageOf(const rt::Ref<rt::GameObject>& button) {
+    return button ? button->GetComponent<rt::RawImage>() : nullptr;
+}
+}  // namespace
+
+void SpellBtns::FadeOut(rt::GameObject* button) {
+    if (!m_CanFadeOut) return;
+    m_Button = button;
+    m_CanFadeOut = false;
+    StartSequence(FadeOutSequence());
+}
+
+void SpellBtns::FadeIn(rt::GameObject* button) {
+    if (!m_CanFadeIn) return;
+    m_Button = button;
+    StartSequence(FadeInSequence());
+}
+
+rt::Co SpellBtns::FadeOutSequence() {
+    rt::RawImage* image = ImageOf(m_Button);
+    if (!image) {
+        rt::Log::Error("SpellBtns on '" + gameObject().name + "': the button to fade has no raw image");
+        co_return;
+    }
+    m_OriginalColor = image->color;
+    float a = m_OriginalColor.a;
+    while (a > 0.01f) {
+        a -= rt::Time::deltaTime() * m_Rate;
+        if (rt::RawImage* shown = ImageOf(m_Button)) shown->color = {m_OriginalColor.r, m_OriginalColor.g, m_OriginalColor.b, a};
+        auto next = rt::NextFrame();
+        co_await next;
+    }
+    m_CanFadeIn = true;
+}
+
+rt::Co SpellBtns::FadeInSequence() {
+    rt::RawImage* image = ImageOf(m_Button);
+    if (!image) {
+        rt::Log::Error("SpellBtns on '" + gameObject().name + "': the button to fade has no raw image");
+        co_return;
+    }
+    m_OriginalColor = image->color;
+    float a = m_OriginalColor.a;
+    while (a < 1.f) {
+        a += rt::Time::deltaTime() * m_Rate;
+        if (rt::RawImage* shown = ImageOf(m_Button)) shown->color = {m_OriginalColor.r, m_OriginalColor.g, m_OriginalColor.b, a};
+        auto next = rt::NextFrame();
+        co_await next;
+    }
+    m_CanFadeIn = false;
+    m_CanFadeOut = true;
+}
