@@ -22,8 +22,8 @@ const bool registered = KeyCode::Register() && rt::RegisterComponent<AbilityDebu
 void AbilityDebugKeys::Update() {
     if (!rt::Platform::DeveloperMode()) return;
     if (rt::Input::GetKeyDown(dashKey) && GrantNextDashLevel())
-        rt::Log::Info("Developer: dash level " + std::to_string(rt::Prefs::GetInt(ConstStrings::CurrDashLevel, 1)) +
-                      " from the next climb");
+        rt::Log::Info("Developer: dash enabled at level " + std::to_string(rt::Prefs::GetInt(ConstStrings::CurrDashLevel, 1)) +
+                      " (a new level takes over from the next climb)");
     if (rt::Input::GetKeyDown(attackKey) && GrantNextAttackLevel())
         rt::Log::Info("Developer: lightning level " + std::to_string(rt::Prefs::GetInt(ConstStrings::CurrentAttackLevel, 0)) +
                       " from the next climb");

@@ -19,6 +19,6 @@ protected:
     void FadeIn(rt::GameObject* button);
 
 private:
-    rt::Co FadeOutSequence();
-    rt::Co FadeInSequence();
+    // Fades out (to an alpha of 0.01 or less) or in (to 1), then opens the way to the other fade.
+    rt::Co FadeSequence(bool out);
 };
