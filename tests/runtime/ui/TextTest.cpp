@@ -3,7 +3,6 @@
 #include "UiFixture.h"
 
 #include "runtime/log/Log.h"
-#include "runtime/render/Assets.h"
 #include "runtime/ui/Font.h"
 #include "runtime/ui/FontAtlas.h"
 #include "runtime/ui/TextLayout.h"
@@ -170,7 +169,6 @@ TEST_F(TextLayoutTest, GlyphsAreBakedIntoTheAtlasWithCoverage) {
 }
 
 TEST(FontFallbackTest, MissingOrBrokenFacesFallBackWithOneError) {
-    rt::Font::ClearCache();  // a face already looked for in this process would not be reported again
     rt::LogCapture log;
     auto f = rt::Font::Get("NoSuchFaceAnywhere");
     EXPECT_EQ(f, rt::Font::Get("DejaVuSans"));
@@ -274,8 +272,7 @@ TEST_F(LabelTest, ImageDrawsOneQuadWithColourTextureAndRect) {
     image->SetTexture(mine);
     Frame();
     EXPECT_EQ(rt::DrawList::Interface()[0].texture, mine);
-    // Back to the asset registry's resolver, which the scenes of later tests name their images by.
-    rt::UiTextures::SetResolver([](std::string_view name) { return rt::Assets::GetTexture(name); });
+    rt::UiTextures::SetResolver(nullptr);
 }
 
 }  // namespace
