@@ -12,6 +12,7 @@ namespace {
 const bool registered = rt::RegisterComponent<ClothesSetter>("ClothesSetter")
                             .Base<WardrobeSelector>()
                             .Field("ClothesName", &ClothesSetter::ClothesName)
+                            .Field("outlineClothes", &ClothesSetter::outlineClothes)
                             .Method("OnClick", &ClothesSetter::OnClick)
                             .Method("Unlock", &ClothesSetter::Unlock)
                             .Done();

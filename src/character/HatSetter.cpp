@@ -12,6 +12,7 @@ namespace {
 const bool registered = rt::RegisterComponent<HatSetter>("HatSetter")
                             .Base<WardrobeSelector>()
                             .Field("IndexToSet", &HatSetter::IndexToSet)
+                            .Field("outlineHat", &HatSetter::outlineHat)
                             .Method("OnClick", &HatSetter::OnClick)
                             .Done();
 }

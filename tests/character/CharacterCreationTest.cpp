@@ -137,7 +137,9 @@ TEST_F(CharacterCreationTest, ConfirmingFadesToTheMapOrToTheLevelWaitingForIt) {
         EXPECT_TRUE(scenes->loads.empty()) << "the switch waits for the fade";
         engine.StepFrames(20);
         EXPECT_EQ(engine.activeSceneName(), c.expected);
-        if (!c.tutorial && !*c.destination) EXPECT_EQ(Loading::m_DestinationLevel, "StoryMenu");
+        if (!c.tutorial && !*c.destination) {
+            EXPECT_EQ(Loading::m_DestinationLevel, "StoryMenu") << "remembered as the destination";
+        }
     }
 }
 

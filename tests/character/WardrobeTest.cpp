@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(WardrobeTest, AnOutfitSelectorIsLockedUntilOwnedAndThenDressesTheAvatar) {
-    Model m = BuildModel("Male", &avatar->transform());
+    BuildModel("Male", &avatar->transform());
     auto* outline = Element("OutlineClothes", row, {0, 0}, {74, 94});
     outline->SetActive(false);
     auto* controller = outline->AddComponent<OutlineClothesController>();
@@ -107,7 +107,7 @@ TEST_F(WardrobeTest, TheGenderedOutfitSelectorShowsItsGendersClothesAndUnlocksOn
 
     store->DeleteAll();
     rt::Prefs::SetInt(ConstStrings::CharacterGender, 1);
-    Model m = BuildModel("Female", &avatar->transform());
+    BuildModel("Female", &avatar->transform());
     auto* s = Selector<ClothesSetterNew>("FemaleClothes4", {0, 0}, true, [](ClothesSetterNew& s) {
         s.ClothesNameMale = "Knight";
         s.ClothesNameFemale = "Sailor";
@@ -259,8 +259,12 @@ TEST_F(WardrobeTest, SwatchesColourThePartInForce) {
                               ConstStrings::CapeColorGameObject})
             keys += rt::Prefs::HasKey(k);
         EXPECT_EQ(keys, (p.colourKey ? 1 : 0) + (p.swatchKey ? 1 : 0)) << static_cast<int>(p.part);
-        if (p.colourKey) EXPECT_TRUE(rt::Prefs::HasKey(p.colourKey));
-        if (p.swatchKey) EXPECT_EQ(rt::Prefs::GetString(p.swatchKey), "Color7");
+        if (p.colourKey) {
+            EXPECT_TRUE(rt::Prefs::HasKey(p.colourKey));
+        }
+        if (p.swatchKey) {
+            EXPECT_EQ(rt::Prefs::GetString(p.swatchKey), "Color7");
+        }
     }
 }
 

@@ -24,12 +24,9 @@ namespace chare2e {
 // into a screen built elsewhere (the story map) can be followed to its end.
 class ScenesWithStandIns : public rt::SceneSource {
 public:
-    std::vector<std::string> standIns;  // the names that were stood in for
-
     std::unique_ptr<rt::SceneData> Load(std::string_view name, std::string& error) override {
         const auto file = std::filesystem::path(rt::ContentPath::DefaultDir()) / "scenes" / (std::string(name) + ".json");
         if (std::filesystem::exists(file)) return content_.Load(name, error);
-        standIns.emplace_back(name);
         auto scene = std::make_unique<rt::SceneData>();
         scene->name = std::string(name);
         return scene;

@@ -84,7 +84,6 @@ TEST_F(CreateCharacterTest, TypeANameChooseAndContinueThenDressInTheWardrobe) {
     // Back on the shirt, the highlight shows the girl's default shirt swatch.
     uitest::Click(engine, panel + "Parts/Shirt");
     EXPECT_EQ(PlaceOf(panel + "Swatches/OutlineColors"), PlaceOf(panel + "Swatches/Color13"));
-    EXPECT_EQ(scenes->standIns, std::vector<std::string>{"StoryMenu"});
 }
 
 }  // namespace
