@@ -8,22 +8,13 @@
 #include "runtime/platform/Screen.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/time/Time.h"
-#include "runtime/ui/RectTransform.h"
+#include "support/UiInput.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The centre of a widget in screen pixels, as the interface lays it out.
-glm::vec2 CentreOf(const char* path) {
-    rt::GameObject* o = rt::GameObject::Find(path);
-    EXPECT_NE(o, nullptr) << path;
-    auto* r = o ? o->GetComponent<rt::RectTransform>() : nullptr;
-    EXPECT_NE(r, nullptr) << path;
-    if (!r) return {};
-    const rt::Rect& rect = r->screenRect();
-    return {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
-}
+using uitest::CentreOf;
 
 TEST(PlayFromTitleTest, ClickIntoTheFirstLevelPauseResumeAndLeave) {
     rt::Engine engine;

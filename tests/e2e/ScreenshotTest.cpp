@@ -6,6 +6,7 @@
 #include "abilities/AttackableTarget.h"
 #include "abilities/LightningAttack.h"
 #include "climb/Autopilot.h"
+#include "e2e/CharacterFlow.h"
 #include "climb/ControllerManager.h"
 #include "climb/PlayerEntity.h"
 #include "core/Mediator.h"
@@ -59,6 +60,12 @@ bool LightText(Rgb c) { return c.r >= 215 && c.g >= 215 && c.b >= 215; }
 bool PotionTeal(Rgb c) { return c.g > c.r + 45 && c.b > c.r + 60 && c.r < 60; }
 bool TitleYellow(Rgb c) { return c.r >= 220 && c.g >= 190 && c.b <= 120; }
 bool ButtonBlue(Rgb c) { return std::abs(c.r - 59) <= 12 && std::abs(c.g - 130) <= 12 && std::abs(c.b - 246) <= 12; }
+// The dressed avatar: the ninja's dark cloth under a purple and a teal tint, a bright pink cape and a
+// golden crown.
+bool NinjaPurple(Rgb c) { return c.b >= c.g + 30 && c.r >= c.g + 10 && c.b > c.r && c.b < 150; }
+bool NinjaTeal(Rgb c) { return c.g >= c.r + 30 && c.b >= c.r + 30 && c.g < 110; }
+bool CapePink(Rgb c) { return c.r >= c.g + 100 && c.b >= c.g + 40 && c.r > c.b; }
+bool CrownGold(Rgb c) { return c.r >= 190 && c.g >= 150 && c.b <= 100 && c.r >= c.g; }
 bool ButtonGrey(Rgb c) { return std::abs(c.r - 100) <= 10 && std::abs(c.g - 116) <= 10 && std::abs(c.b - 139) <= 10; }
 
 // A rectangle of the image in pixels, origin lower left, end exclusive.
@@ -214,6 +221,42 @@ TEST_F(ScreenshotTest, TheWinScreenShowsItsTitleAndButtons) {
     EXPECT_GE(Count(img, left, ButtonBlue), 1500) << "play again, left of the middle";
     EXPECT_GE(Count(img, right, ButtonGrey), 1500) << "menu, right of the middle";
     EXPECT_LT(Count(img, right, ButtonBlue), 100);
+}
+
+// The look chosen by a new player, created and dressed by injected input, worn in the first level:
+// the ninja's dark outfit in the purple chosen for the shirt, the pink cape it leaves bright, and the
+// crown on the head.
+TEST_F(ScreenshotTest, TheFirstLevelShowsTheChosenOutfitHatAndColours) {
+    auto scenes = std::make_shared<chare2e::ScenesWithStandIns>();
+    engine.SetSceneSource(scenes);
+    chare2e::CreateCharacter(engine, 0, 2, "Rowan");
+    engine.StepFrames(90);
+    rt::Prefs::SetString("OWNS_CLOTHES_Ninja", "");
+    rt::Prefs::SetString("OWNS_HAT_3", "");
+    chare2e::Dress(engine, "MaleClothes6", "Hat4", {{"Shirt", "Color9"}, {"Cape", "Color13"}, {"Pants", "Color10"}});
+    ASSERT_TRUE(engine.LoadSceneNow("Level_1"));
+    engine.StepSeconds(1.f);
+    Mediator* m = Mediator::Instance();
+    ASSERT_TRUE(m && m->Player);
+    const rt::FrameImage img = Draw("level1_dressed");
+    const glm::vec3 avatar = rt::Camera::main()->WorldToScreenPoint(m->Player->transform().position());
+    ASSERT_GT(avatar.z, 0.f);
+    const int ax = static_cast<int>(avatar.x), ay = static_cast<int>(avatar.y);
+    const Area around{ax - 40, ay - 40, ax + 40, ay + 50};
+    auto centreY = [&](const std::function<bool(Rgb)>& is) {
+        long sum = 0, n = 0;
+        for (int y = around.y0; y < around.y1; ++y)
+            for (int x = around.x0; x < around.x1; ++x)
+                if (is(At(img, x, y))) sum += y, ++n;
+        return n ? static_cast<float>(sum) / static_cast<float>(n) : -1.f;
+    };
+    EXPECT_GE(Count(img, around, NinjaPurple), 8) << "the dark outfit in the chosen purple";
+    EXPECT_EQ(Count(img, around, Shirt), 0) << "not the default blue shirt";
+    EXPECT_GE(Count(img, around, NinjaTeal), 6) << "the trousers in the chosen teal";
+    EXPECT_GE(Count(img, around, CapePink), 2) << "the pink cape";
+    EXPECT_GE(Count(img, around, CrownGold), 5) << "the crown";
+    EXPECT_GT(centreY(CrownGold), centreY(NinjaPurple) + 6.f) << "on the head, above the shirt";
+    EXPECT_LT(Count(img, Whole(), NinjaPurple), 400) << "and only on the avatar";
 }
 
 }  // namespace

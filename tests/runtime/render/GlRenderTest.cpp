@@ -51,6 +51,9 @@ protected:
         (void)glKept;
         rt::Screen::Reset();
         rt::Assets::Clear();
+        // Tests whose engines have nothing that draws leave their GUI passes' quads behind (nothing
+        // consumes the lists there); this test draws the lists, so it starts them empty.
+        rt::DrawList::ClearAll();
         rt::WindowOptions o;
         o.width = kW;
         o.height = kH;

@@ -56,6 +56,8 @@ protected:
     void SetUp() override {
         rt::Screen::Reset();
         rt::Assets::Clear();
+        // What earlier tests' engines left unconsumed is not this frame's to count.
+        rt::DrawList::ClearAll();
         auto backend = std::make_unique<RecordingBackend>(&calls);
         recorder = backend.get();
         engine.GetSystem<rt::RenderSystem>().SetBackend(std::move(backend));

@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 
 #include "runtime/log/Log.h"
+#include "runtime/render/Assets.h"
 #include "runtime/ui/Font.h"
 #include "runtime/ui/FontAtlas.h"
 #include "runtime/ui/TextLayout.h"
@@ -170,15 +171,19 @@ TEST_F(TextLayoutTest, GlyphsAreBakedIntoTheAtlasWithCoverage) {
 
 TEST(FontFallbackTest, MissingOrBrokenFacesFallBackWithOneError) {
     rt::LogCapture log;
-    auto f = rt::Font::Get("NoSuchFaceAnywhere");
+    // A name of its own at each run: a face is reported once per process, and tests may repeat.
+    static int run = 0;
+    const std::string missing = "NoSuchFaceAnywhere" + std::to_string(++run);
+    auto f = rt::Font::Get(missing);
     EXPECT_EQ(f, rt::Font::Get("DejaVuSans"));
-    rt::Font::Get("NoSuchFaceAnywhere");
+    rt::Font::Get(missing);
     EXPECT_EQ(log.Lines().size(), 1u) << "logged once, not at every use";
-    EXPECT_TRUE(log.Contains("NoSuchFaceAnywhere"));
+    EXPECT_TRUE(log.Contains(missing));
 
     // Names are not paths: no lookup outside the font directories.
-    rt::Font::Get("../../etc/passwd");
-    EXPECT_TRUE(log.Contains("../../etc/passwd"));
+    const std::string outside = "../../etc/passwd" + std::to_string(run);
+    rt::Font::Get(outside);
+    EXPECT_TRUE(log.Contains(outside));
 
     EXPECT_EQ(rt::Font::FromMemory("junk", std::vector<std::uint8_t>(4096, 0xAB)), nullptr);
     EXPECT_EQ(rt::Font::FromMemory("short", {}), nullptr);
@@ -272,7 +277,8 @@ TEST_F(LabelTest, ImageDrawsOneQuadWithColourTextureAndRect) {
     image->SetTexture(mine);
     Frame();
     EXPECT_EQ(rt::DrawList::Interface()[0].texture, mine);
-    rt::UiTextures::SetResolver(nullptr);
+    // The asset registry's resolver back, for the tests after this one in the same process.
+    rt::UiTextures::SetResolver([](std::string_view n) { return rt::Assets::GetTexture(n); });
 }
 
 }  // namespace

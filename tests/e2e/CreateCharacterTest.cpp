@@ -1,0 +1,89 @@
+// A new character by injected typing and clicks only: created on the creation screen (the turntable
+// turned by the mouse and by a finger on the way), continued into the story map with its starting
+// gold, then dressed in the wardrobe with what the shop has sold; locked items stay refused.
+#include "e2e/CharacterFlow.h"
+
+#include "character/GenderTracker.h"
+#include "core/ConstStrings.h"
+#include "runtime/prefs/PrefStore.h"
+#include "runtime/prefs/Prefs.h"
+#include "runtime/ui/Text.h"
+
+namespace {
+
+class CreateCharacterTest : public ::testing::Test {
+protected:
+    CreateCharacterTest() {
+        rt::Prefs::Install(store.get());
+        engine.SetSceneSource(scenes);
+    }
+    ~CreateCharacterTest() override {
+        GenderTracker::gender(GenderTracker::Genders::Male);
+        rt::Prefs::Install(nullptr);
+    }
+
+    static float Heading(const char* path) { return rt::GameObject::Find(path)->transform().eulerAngles().y; }
+    static glm::vec2 PlaceOf(const std::string& path) {
+        return rt::GameObject::Find(path)->GetComponent<rt::RectTransform>()->anchoredPosition;
+    }
+
+    std::unique_ptr<rt::PrefStore> store = rt::PrefStore::InMemory();
+    std::shared_ptr<chare2e::ScenesWithStandIns> scenes = std::make_shared<chare2e::ScenesWithStandIns>();
+    rt::Engine engine;
+};
+
+TEST_F(CreateCharacterTest, TypeANameChooseAndContinueThenDressInTheWardrobe) {
+    // The turntable, held by the mouse and then by a finger.
+    ASSERT_TRUE(engine.LoadSceneNow("CharacterCreation"));
+    engine.StepFrames(60);
+    uitest::Click(engine, "UI/TurnRight", 30);
+    const float turned = Heading("Turntable");
+    EXPECT_GT(turned, 60.f) << "half a second at 180 degrees a second";
+    EXPECT_LT(turned, 120.f);
+    uitest::Touch(engine, "UI/TurnLeft", 30);
+    EXPECT_LT(std::abs(Heading("Turntable") - 0.f), 10.f) << "and back";
+
+    const std::string typed = "Zoë <3 登山";
+    chare2e::CreateCharacter(engine, 1, 4, typed);
+    EXPECT_TRUE(rt::GameObject::Find("Turntable/FemaleModel")->activeInHierarchy()) << "the girl shows";
+    EXPECT_EQ(rt::GameObject::Find("UI/Panel/NameField/Text")->GetComponent<rt::Text>()->text, typed);
+    EXPECT_EQ(engine.activeSceneName(), "CharacterCreation") << "the fade comes first";
+    engine.StepFrames(90);
+    EXPECT_EQ(engine.activeSceneName(), "StoryMenu");
+    EXPECT_EQ(rt::Prefs::GetString(ConstStrings::CharacterName), typed);
+    EXPECT_EQ(rt::Prefs::GetFloat(ConstStrings::WalletMoney), 100.f);
+    EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::CharacterGender), 1);
+    EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::CurrSkinIndex), 3);
+
+    // The shop has sold the knight's outfit and the crown.
+    rt::Prefs::SetString("OWNS_CLOTHES_Knight", "");
+    rt::Prefs::SetString("OWNS_HAT_3", "");
+    chare2e::Dress(engine, "FemaleClothes2", "Hat4", {{"Cape", "Color5"}, {"Pants", "Color2"}});
+    EXPECT_EQ(rt::GameObject::Find("UI/CharacterName")->GetComponent<rt::Text>()->text, typed);
+    EXPECT_EQ(rt::Prefs::GetString(ConstStrings::CurrOutFitName), "Knight");
+    EXPECT_EQ(rt::Prefs::GetString(ConstStrings::CurrOutFitGameObject), "FemaleClothes2");
+    EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::CurrHatIndex), 3);
+    EXPECT_EQ(rt::Prefs::GetString(ConstStrings::CapeColorGameObject), "Color5");
+    EXPECT_EQ(rt::Prefs::GetString(ConstStrings::PantsColorGameObject), "Color2");
+    EXPECT_FALSE(rt::Prefs::HasKey(ConstStrings::ShirtColorPref));
+    const std::string panel = "UI/CustomizationPanel/";
+    EXPECT_EQ(PlaceOf(panel + "Outfits/OutlineClothes"), PlaceOf(panel + "Outfits/FemaleClothes2"));
+    EXPECT_EQ(PlaceOf(panel + "Hats/OutlineHats"), PlaceOf(panel + "Hats/Hat4"));
+    EXPECT_EQ(PlaceOf(panel + "Swatches/OutlineColors"), PlaceOf(panel + "Swatches/Color2"));
+    EXPECT_EQ(rt::GameObject::Find("PrefabPlayer/Male"), nullptr) << "the wardrobe keeps the girl only";
+    auto* model = rt::GameObject::Find("PrefabPlayer/Female");
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->transform().Find("Head/Crown"), nullptr) << "wearing the crown";
+
+    // Locked: the sailor's outfit and the wizard's hat are not the shop's yet.
+    uitest::Click(engine, panel + "Outfits/FemaleClothes4");
+    uitest::Click(engine, panel + "Hats/Hat5");
+    EXPECT_EQ(rt::Prefs::GetString(ConstStrings::CurrOutFitName), "Knight");
+    EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::CurrHatIndex), 3);
+    EXPECT_EQ(PlaceOf(panel + "Hats/OutlineHats"), PlaceOf(panel + "Hats/Hat4"));
+    // Back on the shirt, the highlight shows the girl's default shirt swatch.
+    uitest::Click(engine, panel + "Parts/Shirt");
+    EXPECT_EQ(PlaceOf(panel + "Swatches/OutlineColors"), PlaceOf(panel + "Swatches/Color13"));
+}
+
+}  // namespace
