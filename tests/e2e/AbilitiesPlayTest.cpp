@@ -100,7 +100,9 @@ TEST(AbilitiesPlay, TheAutopilotClimbsFurtherWithTheDashAtLevelThree) {
             std::printf("seed %llu, %s: climbed %.1f with %d dashes%s\n", static_cast<unsigned long long>(seed),
                         dash ? "dash level 3" : "no dash", f.climbed, f.dashes, f.died ? ", died" : "");
             (dash ? with : without) += f.climbed;
-            if (!dash) EXPECT_EQ(f.dashes, 0);
+            if (!dash) {
+                EXPECT_EQ(f.dashes, 0);
+            }
             if (dash) {
                 EXPECT_GE(f.dashes, 5);
                 EXPECT_GE(f.climbed, 600.f) << "seed " << seed;
