@@ -1,14 +1,17 @@
 // The autopilot's choice of platform and its steering.
 #include "climb/Autopilot.h"
 
+#include "climb/Coin.h"
 #include "climb/ControllerBase.h"
 #include "climb/ControllerManager.h"
+#include "climb/LavaPlatform.h"
 #include "climb/PlayerEntity.h"
 #include "climb/PlayerHeightReader.h"
 #include "climb/TowerControllerPC.h"
 #include "core/Mediator.h"
 #include "levels/LevelEndTrigger.h"
 #include "runtime/input/Input.h"
+#include "runtime/physics/Collider.h"
 #include "runtime/physics/Physics.h"
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/platform/Platform.h"
@@ -34,6 +37,25 @@ float Wrap180(float deg) {
     if (deg < 0.f) deg += 360.f;
     return deg - 180.f;
 }
+
+bool IsHot(const rt::GameObject& platform) {
+    const auto* lava = platform.GetComponent<LavaPlatform>();
+    return lava && lava->IsKiller;
+}
+
+// Half the bearing width over which a platform's slab catches the avatar, with a margin, and how
+// far below a slab the avatar's centre still touches it (the trigger's lower face and half the
+// capsule).
+constexpr float kCatchHalfWidth = 18.f;
+constexpr float kCatchBelow = 1.2f;
+// The rain's coins (drag 1.5 under gravity) and the avatar meet when their centres are this close
+// in height (half the avatar's capsule and the coin's radius) and within this bearing.
+constexpr float kCoinDrag = 1.5f;
+constexpr float kCoinMeetHeight = 1.4f;
+constexpr float kCoinMeetBearing = 3.f;
+// How far below the height at which the level was won the avatar counts as under the roof's
+// terrace (the roof is entered from below, its terrace a little higher).
+constexpr float kBelowTheRoof = 1.5f;
 }  // namespace
 
 rt::GameObject* Autopilot::ChooseTarget(const rt::GameObject& avatar, float vy, float gravity,
@@ -50,11 +72,18 @@ rt::GameObject* Autopilot::ChooseTarget(const rt::GameObject& avatar, float vy, 
     rt::GameObject* closest = nullptr;  // when nothing is in reach: the least hopeless try
     float closestShort = 1e9f;
     rt::Engine::Get().FindAllWithTag("Platform", platforms_);
+    hot_.clear();
+    for (rt::GameObject* p : platforms_)
+        if (IsHot(*p)) hot_.push_back(p);
+    rt::GameObject* risky = nullptr;  // with hot platforms about: the target that keeps clearest of them
+    float riskyClearance = -1.f;
     for (rt::GameObject* p : platforms_) {
+        if (IsHot(*p)) continue;
         const glm::vec3 pp = p->transform().position();
         const float frames = FramesUntilLanding(at.y, vy, gravity, pp.y + landingOffset_);
         if (frames < 0.f) continue;  // out of reach of this jump
-        const float turn = std::abs(Wrap180(bearing - Bearing(pp, axis)));
+        const float signedTurn = Wrap180(bearing - Bearing(pp, axis));
+        const float turn = std::abs(signedTurn);
         // A few frames go on getting the tower up to speed; the slab's width forgives a few degrees.
         const float reach = topSpeed * std::max(frames - 6.f, 0.f) + 10.f;
         if (turn > reach) {
@@ -67,12 +96,97 @@ rt::GameObject* Autopilot::ChooseTarget(const rt::GameObject& avatar, float vy, 
         // Progress first; among equals the nearer turn, and the one already chosen.
         float score = (pp.y > base + 0.5f ? 100.f + pp.y : pp.y) - turn * 0.02f;
         if (p == target_.get()) score += 0.5f;
+        if (!hot_.empty()) {
+            const float clearance = HotClearance(signedTurn, pp.y, frames, at.y, vy, gravity, axis, bearing);
+            if (clearance < kCatchHalfWidth) {
+                if (clearance > riskyClearance) {
+                    risky = p;
+                    riskyClearance = clearance;
+                }
+                continue;
+            }
+        }
         if (score > bestScore) {
             best = p;
             bestScore = score;
         }
     }
-    return best ? best : closest;
+    if (best) return best;
+    return risky ? risky : closest;
+}
+
+float Autopilot::HotClearance(float turn, float targetY, float frames, float y, float vy, float gravity, glm::vec3 axis,
+                              float bearing) const {
+    float clearance = 360.f;
+    const float turnFrames = std::max(frames - 6.f, 1.f);
+    const int last = static_cast<int>(std::ceil(frames));
+    for (const rt::GameObject* h : hot_) {
+        const glm::vec3 hp = h->transform().position();
+        if (hp.y < targetY - 0.3f) continue;  // the landing comes first
+        const float offset0 = Wrap180(Bearing(hp, axis) - bearing);
+        for (int f = 1; f <= last; ++f) {
+            const float t = static_cast<float>(f) / 60.f;
+            // Platforms are live only while the avatar comes down; a slab catches it while its
+            // centre is between the slab's landing height and the capsule's reach below the slab.
+            if (vy - gravity * t >= 0.f) continue;
+            const float cy = y + vy * t - 0.5f * gravity * t * t;
+            if (cy > hp.y + landingOffset_ + 0.2f || cy < hp.y - kCatchBelow - 0.2f) continue;
+            // The tower turns all platforms alike, bringing the target under the avatar.
+            const float offset = offset0 + turn * std::min(static_cast<float>(f) / turnFrames, 1.f);
+            clearance = std::min(clearance, std::abs(offset));
+        }
+    }
+    return clearance;
+}
+
+bool Autopilot::ChooseRainCoin(const rt::GameObject& avatar, float vy, float gravity, const ControllerBase& controller,
+                               Aim& aim) const {
+    const Mediator* m = Mediator::Instance();
+    if (!m || !m->Tower || gravity <= 0.f) return false;
+    const glm::vec3 axis = controller.transform().position();
+    const glm::vec3 at = avatar.transform().position();
+    const float bearing = Bearing(at, axis);
+    const float topSpeed = controller.LeftRightSpeedMax;
+    const float bounceFrom = jumpBase_;  // the roof's landing height of the avatar's centre
+    const float jumpSpeed = m->Player ? m->Player->JumpForce : 0.f;
+    const float dt = 1.f / 60.f;
+    float soonest = 1e9f;
+    for (const rt::Transform* child : m->Tower->transform().children()) {
+        const rt::GameObject& coinObject = child->gameObject();
+        const Coin* coin = coinObject.GetComponent<Coin>();
+        if (!coin || !coinObject.activeInHierarchy()) continue;
+        const auto* collider = coinObject.GetComponent<rt::Collider>();
+        const auto* body = coinObject.GetComponent<rt::Rigidbody>();
+        if (!collider || !collider->enabled() || !body) continue;  // picked up already
+        const glm::vec3 cp = coinObject.transform().position();
+        const float needed = Wrap180(bearing - Bearing(cp, axis));
+        // Step both down the next two seconds: the coin under gravity and drag, the avatar
+        // bouncing on the roof; the first frame they are level is the chance.
+        float cy = cp.y, cv = body->velocity().y, ay = at.y, av = vy;
+        for (int f = 1; f <= 120; ++f) {
+            cv = (cv - gravity * dt) / (1.f + kCoinDrag * dt);
+            cy += cv * dt;
+            av -= gravity * dt;
+            ay += av * dt;
+            if (av < 0.f && ay < bounceFrom && jumpSpeed > 0.f) {
+                ay = bounceFrom;
+                av = jumpSpeed;
+            }
+            if (std::abs(cy - ay) > kCoinMeetHeight) {
+                if (cy < ay - kCoinMeetHeight) break;  // it has passed below
+                continue;
+            }
+            const float frames = static_cast<float>(f);
+            const float reach = topSpeed * std::max(frames - 6.f, 0.f) + kCoinMeetBearing;
+            if (std::abs(needed) <= reach && frames < soonest) {
+                soonest = frames;
+                aim.needed = needed;
+                aim.frames = frames;
+            }
+            break;
+        }
+    }
+    return soonest < 1e9f;
 }
 
 float Autopilot::FramesUntilLanding(float y, float vy, float gravity, float landY) {
@@ -94,6 +208,7 @@ void Autopilot::Update() {
     if (rt::Engine::Get().activeSceneName() != scene_) {
         scene_ = rt::Engine::Get().activeSceneName();
         started_ = died_ = false;
+        wonAt_ = -1.f;
     }
     if (!started_) {
         started_ = true;
@@ -120,30 +235,46 @@ void Autopilot::Update() {
     }
     lastVy_ = vy;
     const float gravity = -rt::Physics::gravity().y;
-    target_ = ChooseTarget(avatar, vy, gravity, *controller);
 
-    float input = 0.f;
-    if (target_) {
-        const glm::vec3 axis = controller->transform().position();
-        const glm::vec3 at = avatar.transform().position();
-        const glm::vec3 tp = target_->transform().position();
-        const float needed = Wrap180(Bearing(at, axis) - Bearing(tp, axis));
-        const float frames = std::max(FramesUntilLanding(at.y, vy, gravity, tp.y + landingOffset_), 1.f);
-        // Arrive a little before the landing, at a speed the controller can reach.
-        float desired = needed / std::max(frames - 6.f, 1.f);
-        if (std::abs(needed) < 2.f) desired = 0.f;
-        desired = std::clamp(desired, -controller->LeftRightSpeedMax, controller->LeftRightSpeedMax);
-        const float dt = std::max(rt::Time::deltaTime(), 1e-4f);
-        const float speed = controller->CurrRotationSpeed;
-        const float change = desired - speed;
-        const bool sameWay = (speed > 0.f) == (change > 0.f);
-        const float factor = std::max(sameWay ? controller->LeftRightSpeedInc : controller->LeftRightSpeedDec, 1e-4f);
-        input = change / (dt * factor);
-        // Inside the dead zone the speed decays; a player holds the mouse just off the avatar to keep it.
-        const float hold = controller->LeeWayValue * 1.25f;
-        if (std::abs(input) <= controller->LeeWayValue && std::abs(desired) > 0.1f) input = std::copysign(hold, desired);
+    Aim aim;
+    bool aiming = false;
+    if (LevelEndTrigger::LevelComplete && wonAt_ < 0.f) wonAt_ = avatar.transform().position().y;
+    // On the roof every landing is safe, so the rain's coins lead; a hit drops the avatar through
+    // the terrace, and then the platforms under it are the way back.
+    const bool onTheRoof = LevelEndTrigger::LevelComplete && !player->IsDoomed &&
+                           avatar.transform().position().y > wonAt_ - kBelowTheRoof;
+    if (onTheRoof) {
+        target_.reset();
+        aiming = ChooseRainCoin(avatar, vy, gravity, *controller, aim);
+    } else {
+        target_ = ChooseTarget(avatar, vy, gravity, *controller);
+        if (target_) {
+            const glm::vec3 axis = controller->transform().position();
+            const glm::vec3 at = avatar.transform().position();
+            const glm::vec3 tp = target_->transform().position();
+            aim.needed = Wrap180(Bearing(at, axis) - Bearing(tp, axis));
+            aim.frames = std::max(FramesUntilLanding(at.y, vy, gravity, tp.y + landingOffset_), 1.f);
+            aiming = true;
+        }
     }
-    Steer(input);
+    Steer(aiming ? InputToward(aim, *controller) : 0.f);
+}
+
+float Autopilot::InputToward(const Aim& aim, const ControllerBase& controller) {
+    // Arrive a little before the landing, at a speed the controller can reach.
+    float desired = aim.needed / std::max(aim.frames - 6.f, 1.f);
+    if (std::abs(aim.needed) < 2.f) desired = 0.f;
+    desired = std::clamp(desired, -controller.LeftRightSpeedMax, controller.LeftRightSpeedMax);
+    const float dt = std::max(rt::Time::deltaTime(), 1e-4f);
+    const float speed = controller.CurrRotationSpeed;
+    const float change = desired - speed;
+    const bool sameWay = (speed > 0.f) == (change > 0.f);
+    const float factor = std::max(sameWay ? controller.LeftRightSpeedInc : controller.LeftRightSpeedDec, 1e-4f);
+    float input = change / (dt * factor);
+    // Inside the dead zone the speed decays; a player holds the mouse just off the avatar to keep it.
+    const float hold = controller.LeeWayValue * 1.25f;
+    if (std::abs(input) <= controller.LeeWayValue && std::abs(desired) > 0.1f) input = std::copysign(hold, desired);
+    return input;
 }
 
 void Autopilot::Steer(float input) {

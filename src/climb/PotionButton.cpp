@@ -9,6 +9,7 @@
 #include "core/Mediator.h"
 #include "core/NewAudioManager.h"
 #include "economy/Bank.h"
+#include "levels/LevelEndTrigger.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
@@ -41,7 +42,9 @@ bool PotionButton::Affordable() {
 
 bool PotionButton::AvatarCanDrink() {
     const PlayerEntity* p = Avatar();
-    return p && !p->IsGoingUp && !p->m_IsDead && !p->m_IsReviving;
+    // Not once the level is won: the win screen puts the avatar away without a death, and a potion
+    // then would spend the run's coins a second time after they were banked.
+    return p && p->InRun() && !LevelEndTrigger::LevelComplete && !p->IsGoingUp && !p->m_IsReviving;
 }
 
 void PotionButton::ShowAffordable(bool affordable) {
