@@ -1,6 +1,7 @@
 // The autopilot's choice of platform and its steering.
 #include "climb/Autopilot.h"
 
+#include "climb/BrokenPlatform.h"
 #include "climb/Coin.h"
 #include "climb/ControllerBase.h"
 #include "climb/ControllerManager.h"
@@ -43,10 +44,17 @@ bool IsHot(const rt::GameObject& platform) {
     return lava && lava->IsKiller;
 }
 
-// Half the bearing width over which a platform's slab catches the avatar, with a margin, and how
-// far below a slab the avatar's centre still touches it (the trigger's lower face and half the
-// capsule).
-constexpr float kCatchHalfWidth = 18.f;
+// A breaking platform that has given its last jump: it is going, and no landing.
+bool IsBreaking(const rt::GameObject& platform) {
+    const auto* broken = platform.GetComponent<BrokenPlatform>();
+    return broken && broken->currNumJumps >= broken->NumberOfJumps;
+}
+
+// Half the bearing width over which a platform's slab catches the avatar (15 degrees) with a margin
+// for the steering's error, and how far below a slab the avatar's centre still touches it (the
+// trigger's lower face and half the capsule).
+constexpr float kCatchHalfWidth = 22.f;
+constexpr float kSlabHalfWidth = 15.f;
 constexpr float kCatchBelow = 1.2f;
 // The rain's coins (drag 1.5 under gravity) and the avatar meet when their centres are this close
 // in height (half the avatar's capsule and the coin's radius) and within this bearing.
@@ -77,8 +85,11 @@ rt::GameObject* Autopilot::ChooseTarget(const rt::GameObject& avatar, float vy, 
         if (IsHot(*p)) hot_.push_back(p);
     rt::GameObject* risky = nullptr;  // with hot platforms about: the target that keeps clearest of them
     float riskyClearance = -1.f;
+    const Mediator* m = Mediator::Instance();
+    const float jumpSpeed = m && m->Player ? m->Player->JumpForce : 0.f;
+    const float jumpRise = gravity > 0.f ? jumpSpeed * jumpSpeed / (2.f * gravity) : 0.f;
     for (rt::GameObject* p : platforms_) {
-        if (IsHot(*p)) continue;
+        if (IsHot(*p) || IsBreaking(*p)) continue;
         const glm::vec3 pp = p->transform().position();
         const float frames = FramesUntilLanding(at.y, vy, gravity, pp.y + landingOffset_);
         if (frames < 0.f) continue;  // out of reach of this jump
@@ -97,7 +108,7 @@ rt::GameObject* Autopilot::ChooseTarget(const rt::GameObject& avatar, float vy, 
         float score = (pp.y > base + 0.5f ? 100.f + pp.y : pp.y) - turn * 0.02f;
         if (p == target_.get()) score += 0.5f;
         if (!hot_.empty()) {
-            const float clearance = HotClearance(signedTurn, pp.y, frames, at.y, vy, gravity, axis, bearing);
+            const float clearance = HotClearance(signedTurn, pp.y, frames, at.y, vy, gravity, controller, bearing, jumpRise);
             if (clearance < kCatchHalfWidth) {
                 if (clearance > riskyClearance) {
                     risky = p;
@@ -115,28 +126,62 @@ rt::GameObject* Autopilot::ChooseTarget(const rt::GameObject& avatar, float vy, 
     return risky ? risky : closest;
 }
 
-float Autopilot::HotClearance(float turn, float targetY, float frames, float y, float vy, float gravity, glm::vec3 axis,
-                              float bearing) const {
-    float clearance = 360.f;
-    const float turnFrames = std::max(frames - 6.f, 1.f);
+float Autopilot::HotClearance(float turn, float targetY, float frames, float y, float vy, float gravity,
+                              const ControllerBase& controller, float bearing, float jumpRise) const {
+    const glm::vec3 axis = controller.transform().position();
+    const float dt = 1.f / 60.f;
     const int last = static_cast<int>(std::ceil(frames));
+    // The turn frame by frame, as InputToward steers it and the controller follows: all platforms
+    // turn alike, bringing the target under the avatar.
+    turned_.assign(static_cast<size_t>(last) + 1, 0.f);
+    float speed = controller.CurrRotationSpeed, done = 0.f;
+    for (int f = 1; f <= last; ++f) {
+        // The input set now takes effect in the next frame.
+        if (f > 1) {
+            const float desired = DesiredSpeed(turn - done, frames - static_cast<float>(f - 1), controller, dt);
+            const float change = desired - speed;
+            const float step = SpeedChangeLimit(controller, (speed > 0.f) == (change > 0.f), dt);
+            speed += std::clamp(change, -step, step);
+        }
+        if (std::abs(speed) > 0.1f) done += speed;
+        turned_[static_cast<size_t>(f)] = done;
+    }
+    float clearance = 360.f;
     for (const rt::GameObject* h : hot_) {
         const glm::vec3 hp = h->transform().position();
         if (hp.y < targetY - 0.3f) continue;  // the landing comes first
         const float offset0 = Wrap180(Bearing(hp, axis) - bearing);
+        // Over the target, within the next jump from it, a hot slab is a trap: that jump comes
+        // back down through it.
+        if (hp.y - kCatchBelow < targetY + landingOffset_ + jumpRise)
+            clearance = std::min(clearance, std::abs(offset0 + turn));
         for (int f = 1; f <= last; ++f) {
-            const float t = static_cast<float>(f) / 60.f;
+            const float t = static_cast<float>(f) * dt;
             // Platforms are live only while the avatar comes down; a slab catches it while its
             // centre is between the slab's landing height and the capsule's reach below the slab.
             if (vy - gravity * t >= 0.f) continue;
             const float cy = y + vy * t - 0.5f * gravity * t * t;
             if (cy > hp.y + landingOffset_ + 0.2f || cy < hp.y - kCatchBelow - 0.2f) continue;
-            // The tower turns all platforms alike, bringing the target under the avatar.
-            const float offset = offset0 + turn * std::min(static_cast<float>(f) / turnFrames, 1.f);
-            clearance = std::min(clearance, std::abs(offset));
+            clearance = std::min(clearance, std::abs(offset0 + turned_[static_cast<size_t>(f)]));
         }
     }
     return clearance;
+}
+
+float Autopilot::DesiredSpeed(float needed, float frames, const ControllerBase& controller, float dt) {
+    // Arrive a little before the landing, at a speed the controller can reach, and no faster than
+    // it can brake to a stop in the turn that is left.
+    if (std::abs(needed) < 2.f) return 0.f;
+    const float desired = needed / std::max(frames - 6.f, 1.f);
+    const float stoppable = std::sqrt(2.f * SpeedChangeLimit(controller, false, dt) * std::abs(needed));
+    const float limit = std::min(controller.LeftRightSpeedMax, std::max(stoppable, 0.5f));
+    return std::clamp(desired, -limit, limit);
+}
+
+float Autopilot::SpeedChangeLimit(const ControllerBase& controller, bool sameWay, float dt) {
+    // The whole input range: half the screen's width either way of the mouse, a full g of tilt.
+    const float input = rt::Platform::IsMobile() ? 1.f : 0.5f;
+    return input * dt * (sameWay ? controller.LeftRightSpeedInc : controller.LeftRightSpeedDec);
 }
 
 bool Autopilot::ChooseRainCoin(const rt::GameObject& avatar, float vy, float gravity, const ControllerBase& controller,
@@ -226,9 +271,15 @@ void Autopilot::Update() {
     if (vy > 0.f && lastVy_ <= 0.f) {
         jumpBase_ = avatar.transform().position().y;
         float nearest = 1e9f;
+        const glm::vec3 axis = controller->transform().position();
+        const float bearing = Bearing(avatar.transform().position(), axis);
         rt::Engine::Get().FindAllWithTag("Platform", platforms_);
         for (rt::GameObject* p : platforms_) {
-            const float d = jumpBase_ - p->transform().position().y;
+            // Only the slab under the avatar: another one just below at some other bearing would
+            // teach a landing height that no landing has.
+            const glm::vec3 pp = p->transform().position();
+            if (std::abs(Wrap180(Bearing(pp, axis) - bearing)) > kSlabHalfWidth) continue;
+            const float d = jumpBase_ - pp.y;
             if (d > 0.f && d < 3.f && d < nearest) nearest = d;
         }
         if (nearest < 3.f) landingOffset_ = nearest;
@@ -261,11 +312,8 @@ void Autopilot::Update() {
 }
 
 float Autopilot::InputToward(const Aim& aim, const ControllerBase& controller) {
-    // Arrive a little before the landing, at a speed the controller can reach.
-    float desired = aim.needed / std::max(aim.frames - 6.f, 1.f);
-    if (std::abs(aim.needed) < 2.f) desired = 0.f;
-    desired = std::clamp(desired, -controller.LeftRightSpeedMax, controller.LeftRightSpeedMax);
     const float dt = std::max(rt::Time::deltaTime(), 1e-4f);
+    const float desired = DesiredSpeed(aim.needed, aim.frames, controller, dt);
     const float speed = controller.CurrRotationSpeed;
     const float change = desired - speed;
     const bool sameWay = (speed > 0.f) == (change > 0.f);

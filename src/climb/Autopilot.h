@@ -38,20 +38,26 @@ private:
     static float FramesUntilLanding(float y, float vy, float gravity, float landY);
     // How near (degrees of bearing) the avatar comes to a hot lava platform while it is live on
     // the way to a landing at `targetY` in `frames`, the tower turning through `turn` (signed, as
-    // in the aim) meanwhile; 360 when none is on the way.
-    float HotClearance(float turn, float targetY, float frames, float y, float vy, float gravity, glm::vec3 axis,
-                       float bearing) const;
+    // in the aim) meanwhile, or on the jump that follows (rising `jumpRise`); 360 when none is on
+    // the way.
+    float HotClearance(float turn, float targetY, float frames, float y, float vy, float gravity,
+                       const ControllerBase& controller, float bearing, float jumpRise) const;
     // Once the level is won the roof catches every landing: the coin of the rain the avatar can
     // meet soonest, if any.
     bool ChooseRainCoin(const rt::GameObject& avatar, float vy, float gravity, const ControllerBase& controller,
                         Aim& aim) const;
     // The mouse or tilt input that brings the tower's speed toward arriving at `aim` in time.
     static float InputToward(const Aim& aim, const ControllerBase& controller);
+    // The rotation speed (degrees per frame) to aim for with `needed` degrees left in `frames`.
+    static float DesiredSpeed(float needed, float frames, const ControllerBase& controller, float dt);
+    // How much the controller's speed can change in one frame, along it or against it.
+    static float SpeedChangeLimit(const ControllerBase& controller, bool sameWay, float dt);
     void Steer(float input);
 
     std::string scene_;
     std::vector<rt::GameObject*> platforms_;  // kept, so the search allocates nothing per frame
     std::vector<rt::GameObject*> hot_;        // the hot lava platforms among them
+    mutable std::vector<float> turned_;       // a planned turn, frame by frame
     rt::Ref<rt::GameObject> target_;
     float jumpBase_ = 0.f;
     float landingOffset_ = 1.4f;  // learned at each jump

@@ -3,6 +3,7 @@
 // screen. Checked for what must be visible, not for exact pixels; each frame is also saved as a PNG
 // in the build's test folder for a person to look at.
 #include "climb/Autopilot.h"
+#include "climb/Coin.h"
 #include "climb/ControllerManager.h"
 #include "climb/PlayerEntity.h"
 #include "core/Mediator.h"
@@ -51,6 +52,11 @@ bool Wood(Rgb c) {
 }
 bool Lava(Rgb c) { return c.r >= 140 && c.r > c.g + 40 && c.b < 50; }
 bool Shirt(Rgb c) { return c.b >= 120 && c.b > c.r + 70 && c.b > c.g + 40; }
+// A coin's gold: bright, its green well under its red, little blue.
+bool CoinGold(Rgb c) {
+    const float g = static_cast<float>(c.g) / static_cast<float>(std::max(c.r, 1)), b = static_cast<float>(c.b) / static_cast<float>(std::max(c.r, 1));
+    return c.r >= 150 && g >= 0.6f && g <= 0.9f && b <= 0.45f;
+}
 bool LightText(Rgb c) { return c.r >= 215 && c.g >= 215 && c.b >= 215; }
 bool PotionTeal(Rgb c) { return c.g > c.r + 45 && c.b > c.r + 60 && c.r < 60; }
 bool TitleYellow(Rgb c) { return c.r >= 220 && c.g >= 190 && c.b <= 120; }
@@ -210,6 +216,42 @@ TEST_F(ScreenshotTest, TheWinScreenShowsItsTitleAndButtons) {
     EXPECT_GE(Count(img, left, ButtonBlue), 1500) << "play again, left of the middle";
     EXPECT_GE(Count(img, right, ButtonGrey), 1500) << "menu, right of the middle";
     EXPECT_LT(Count(img, right, ButtonBlue), 100);
+}
+
+// Six seconds into the first level's gold rain: the avatar on the roof, and coins falling through
+// the picture around it, each drawn where it is.
+TEST_F(ScreenshotTest, SixSecondsIntoTheGoldRainCoinsFallAroundTheAvatar) {
+    Play("Level_1");
+    int frames = 0;
+    while (!LevelEndTrigger::LevelComplete && frames < 60 * 90) {
+        engine.Step();
+        ++frames;
+    }
+    ASSERT_TRUE(LevelEndTrigger::LevelComplete) << "the autopilot reaches the roof";
+    engine.StepSeconds(6.f);
+    Mediator* m = Mediator::Instance();
+    ASSERT_TRUE(m && m->Player && m->Tower && m->Player->gameObject().activeInHierarchy());
+
+    const rt::FrameImage img = Draw("gold_rain");
+    rt::Camera* camera = rt::Camera::main();
+    const glm::vec3 avatar = camera->WorldToScreenPoint(m->Player->transform().position());
+    ASSERT_GT(avatar.z, 0.f);
+    const int ax = static_cast<int>(avatar.x), ay = static_cast<int>(avatar.y);
+    EXPECT_GE(Count(img, {ax - 40, ay - 40, ax + 40, ay + 60}, Shirt), 20) << "the avatar at " << ax << "," << ay;
+
+    int inView = 0, drawn = 0, nearAvatar = 0;
+    for (const rt::Transform* child : m->Tower->transform().children()) {
+        if (!child->gameObject().GetComponent<Coin>()) continue;
+        const glm::vec3 at = camera->WorldToScreenPoint(child->position());
+        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+        if (at.z <= 0.f || x < 4 || y < 4 || x >= kW - 4 || y >= kH - 4) continue;
+        ++inView;
+        if (Count(img, {x - 4, y - 4, x + 5, y + 5}, CoinGold) >= 3) ++drawn;
+        if (std::abs(x - ax) < kW / 4 && std::abs(y - ay) < kH / 3) ++nearAvatar;
+    }
+    EXPECT_GE(inView, 8) << "coins fall through the view";
+    EXPECT_GE(nearAvatar, 3) << "some of them around the avatar";
+    EXPECT_GE(drawn * 10, inView * 7) << "and they are drawn where they are";
 }
 
 }  // namespace
