@@ -336,6 +336,8 @@ void Autopilot::Steer(float input) {
     if (!pc) return;
     const float w = static_cast<float>(rt::Screen::width());
     const float x = std::clamp(pc->playerPos.x + std::clamp(input, -0.5f, 0.5f) * w, 0.f, w - 1.f);
+    // Its pointer is in the window wherever the real one may be.
+    rt::Input::SetMouseInWindow(true);
     rt::Input::SetMousePosition({x, rt::Screen::height() * 0.5f});
 }
 

@@ -49,9 +49,7 @@ void InGameInterfaceManager::Start() {
         rt::Log::Error("InGameInterfaceManager on '" + gameObject().name + "': no avatar tagged \"Player\"");
     }
     firstPosition = PlayerHeightReader::PlayerMaxHeight();
-    // A win is this run's only when it comes during the run: the flag may be left over from a
-    // scene before (a dragon's death sets it, and only a roof clears it).
-    levelWasComplete_ = LevelEndTrigger::LevelComplete;
+    levelWasComplete_ = LevelEndTrigger::LevelComplete;  // not this run's win
     ResetPotionPrice();
     ShowWallet();
     if (potionPrice) potionPrice->SetText(text_.Default(static_cast<float>(GetPotionPrice())));
@@ -59,10 +57,10 @@ void InGameInterfaceManager::Start() {
 }
 
 void InGameInterfaceManager::Update() {
-    // The climb ends where the level is won: bounces on the roof add nothing to it.
-    if (LevelEndTrigger::LevelComplete && !levelWasComplete_) heightHeld_ = true;
+    if (LevelEndTrigger::LevelComplete && !levelWasComplete_) wonInThisRun_ = true;
     levelWasComplete_ = LevelEndTrigger::LevelComplete;
-    if (!heightHeld_) height = PlayerHeightReader::PlayerMaxHeight() - firstPosition;
+    // The climb ends where the level is won: bounces on the roof add nothing to it.
+    if (!wonInThisRun_) height = PlayerHeightReader::PlayerMaxHeight() - firstPosition;
     if (inGameCoinsDisplay) inGameCoinsDisplay->SetText(text_.Default(CoinTracker::NumCoins));
     if (heighDisplay) heighDisplay->SetText(text_.OneDecimal(height));
     ShowWallet();

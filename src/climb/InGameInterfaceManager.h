@@ -54,6 +54,9 @@ public:
     bool BuyPotion();
     // Banks the run's coins into the wallet and the bank's tally of gathered gold.
     void AddCoinsToWallet();
+    // The level was won during this run (the flag it reads may be left over from a scene before:
+    // a dragon's death sets it, and only a roof clears it).
+    bool WonInThisRun() const { return wonInThisRun_; }
     void AchievementsCheck();
 
 private:
@@ -64,5 +67,5 @@ private:
     NumberText text_;
     bool reportedPrice_ = false;
     bool levelWasComplete_ = false;
-    bool heightHeld_ = false;  // the level was won during this run: height is final
+    bool wonInThisRun_ = false;
 };

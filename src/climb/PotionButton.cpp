@@ -9,7 +9,6 @@
 #include "core/Mediator.h"
 #include "core/NewAudioManager.h"
 #include "economy/Bank.h"
-#include "levels/LevelEndTrigger.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
@@ -42,9 +41,10 @@ bool PotionButton::Affordable() {
 
 bool PotionButton::AvatarCanDrink() {
     const PlayerEntity* p = Avatar();
-    // Not once the level is won: the win screen puts the avatar away without a death, and a potion
-    // then would spend the run's coins a second time after they were banked.
-    return p && p->InRun() && !LevelEndTrigger::LevelComplete && !p->IsGoingUp && !p->m_IsReviving;
+    // Not once the run is over (the win screen puts the avatar away without a death, and a potion
+    // there spent the banked coins a second time), nor once the level is won: the climb is done.
+    const InGameInterfaceManager* hud = InGameInterfaceManager::Instance();
+    return p && p->InRun() && !(hud && hud->WonInThisRun()) && !p->IsGoingUp && !p->m_IsReviving;
 }
 
 void PotionButton::ShowAffordable(bool affordable) {

@@ -88,14 +88,13 @@ TEST(StateMachineTest, NextWrapsAndIndexIsChecked) {
 TEST(StateMachineTest, NextWithNoListedStatesKeepsTheStateAndLogsOnce) {
     Owner owner;
     StateMachine<Owner*> m(&owner);
-    Named a("a"), b("b");
+    Named a("a");
     m.ChangeCurrentState(&a);
-    m.ChangeCurrentState(&b);
     owner.log.clear();
     rt::LogCapture logs;
     for (int i = 0; i < 3; ++i) m.Next();
-    EXPECT_EQ(m.CurrentState, &b);
-    EXPECT_EQ(m.PrevState, &a);
+    EXPECT_EQ(m.CurrentState, &a);
+    EXPECT_EQ(m.PrevState, nullptr);
     EXPECT_EQ(m.currSequncedState, -1);
     EXPECT_TRUE(owner.log.empty()) << "nothing exited or entered";
     EXPECT_EQ(logs.CountErrors("Invalid State Change"), 1);

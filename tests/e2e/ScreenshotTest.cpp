@@ -113,6 +113,16 @@ protected:
         ASSERT_TRUE(engine.LoadSceneNow(scene));
     }
 
+    void PlayToTheRoofOfTheFirstLevel() {
+        Play("Level_1");
+        int frames = 0;
+        while (!LevelEndTrigger::LevelComplete && frames < 60 * 90) {
+            engine.Step();
+            ++frames;
+        }
+        ASSERT_TRUE(LevelEndTrigger::LevelComplete) << "the autopilot reaches the roof";
+    }
+
     // Draws one frame and saves it as `name`.png beside the tests.
     rt::FrameImage Draw(const std::string& name) {
         auto& renderer = engine.GetSystem<rt::RenderSystem>();
@@ -197,13 +207,7 @@ TEST_F(ScreenshotTest, TheClimbShowsTowerPlatformsAvatarAndHud) {
 }
 
 TEST_F(ScreenshotTest, TheWinScreenShowsItsTitleAndButtons) {
-    Play("Level_1");
-    int frames = 0;
-    while (!LevelEndTrigger::LevelComplete && frames < 60 * 90) {
-        engine.Step();
-        ++frames;
-    }
-    ASSERT_TRUE(LevelEndTrigger::LevelComplete) << "the autopilot reaches the roof";
+    ASSERT_NO_FATAL_FAILURE(PlayToTheRoofOfTheFirstLevel());
     engine.StepSeconds(18.f);
     Mediator* m = Mediator::Instance();
     ASSERT_TRUE(m && m->WinScreen && m->WinScreen->activeInHierarchy());
@@ -221,13 +225,7 @@ TEST_F(ScreenshotTest, TheWinScreenShowsItsTitleAndButtons) {
 // Six seconds into the first level's gold rain: the avatar on the roof, and coins falling through
 // the picture around it, each drawn where it is.
 TEST_F(ScreenshotTest, SixSecondsIntoTheGoldRainCoinsFallAroundTheAvatar) {
-    Play("Level_1");
-    int frames = 0;
-    while (!LevelEndTrigger::LevelComplete && frames < 60 * 90) {
-        engine.Step();
-        ++frames;
-    }
-    ASSERT_TRUE(LevelEndTrigger::LevelComplete) << "the autopilot reaches the roof";
+    ASSERT_NO_FATAL_FAILURE(PlayToTheRoofOfTheFirstLevel());
     engine.StepSeconds(6.f);
     Mediator* m = Mediator::Instance();
     ASSERT_TRUE(m && m->Player && m->Tower && m->Player->gameObject().activeInHierarchy());
