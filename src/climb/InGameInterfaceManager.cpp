@@ -11,6 +11,7 @@
 #include "core/ConstStrings.h"
 #include "core/NewAudioManager.h"
 #include "economy/Bank.h"
+#include "levels/LevelEndTrigger.h"
 #include "runtime/anim/Animation.h"
 #include "runtime/log/Log.h"
 #include "runtime/prefs/Prefs.h"
@@ -48,6 +49,7 @@ void InGameInterfaceManager::Start() {
         rt::Log::Error("InGameInterfaceManager on '" + gameObject().name + "': no avatar tagged \"Player\"");
     }
     firstPosition = PlayerHeightReader::PlayerMaxHeight();
+    levelWasComplete_ = LevelEndTrigger::LevelComplete;  // not this run's win
     ResetPotionPrice();
     ShowWallet();
     if (potionPrice) potionPrice->SetText(text_.Default(static_cast<float>(GetPotionPrice())));
@@ -55,7 +57,10 @@ void InGameInterfaceManager::Start() {
 }
 
 void InGameInterfaceManager::Update() {
-    height = PlayerHeightReader::PlayerMaxHeight() - firstPosition;
+    if (LevelEndTrigger::LevelComplete && !levelWasComplete_) wonInThisRun_ = true;
+    levelWasComplete_ = LevelEndTrigger::LevelComplete;
+    // The climb ends where the level is won: bounces on the roof add nothing to it.
+    if (!wonInThisRun_) height = PlayerHeightReader::PlayerMaxHeight() - firstPosition;
     if (inGameCoinsDisplay) inGameCoinsDisplay->SetText(text_.Default(CoinTracker::NumCoins));
     if (heighDisplay) heighDisplay->SetText(text_.OneDecimal(height));
     ShowWallet();

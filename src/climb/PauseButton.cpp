@@ -2,6 +2,7 @@
 #include "climb/PauseButton.h"
 
 #include "climb/Pause.h"
+#include "climb/PlayerEntity.h"
 #include "climb/TowerAbility.h"
 #include "core/KeyCode.h"
 #include "core/Mediator.h"
@@ -18,6 +19,12 @@ const bool registered = KeyCode::Register() && rt::RegisterComponent<PauseButton
 
 void PauseButton::Start() { IsPaused = false; }
 
+bool PauseButton::ClimbUnderWay() {
+    const Mediator* m = Mediator::Instance();
+    const PlayerEntity* p = m ? m->Player.get() : nullptr;
+    return !p || p->InRun();
+}
+
 void PauseButton::Update() {
     if (rt::Input::GetKeyDown(PauseKey)) SetPaused(!IsPaused);
 }
@@ -25,6 +32,8 @@ void PauseButton::Update() {
 void PauseButton::OnClick() { SetPaused(!IsPaused); }
 
 void PauseButton::SetPaused(bool toSet) {
+    // Pausing is for a climb under way: over an end screen it would stack the pause menu on it.
+    if (toSet && !ClimbUnderWay()) return;
     IsPaused = toSet;
     if (const Mediator* m = Mediator::Instance(); m && m->PauseMenu) m->PauseMenu->SetActive(toSet);
     if (toSet) {

@@ -106,16 +106,24 @@ void PlayerEntity::FixedUpdate() {
     rt::Rigidbody* rb = Body();
     if (!rb) return;
     const bool thrustOver = PotionTimer.checkTimer();
-    if (!thrustOver) {
-        rb->AddForce(glm::vec3(0.f, GoingUpAcceleration * rt::Time::fixedDeltaTime(), 0.f), rt::ForceMode::Force);
-        const glm::vec3 v = rb->velocity();
-        if (glm::dot(v, v) > PotionMaxVelocity * PotionMaxVelocity)
+    const bool atCeiling = UseAscendCeiling && transform().position().y >= AscendCeiling;
+    // The thrust's force acts in the world's step after this one. So the limit is held for the
+    // speed that step leaves, and at the ceiling no force is added: held for the speed before the
+    // step, the avatar would fly a step's thrust (0.6 units/s with the avatar's own) above the
+    // limit, and creep up through the ceiling at that speed.
+    if (!thrustOver && !atCeiling) {
+        const float dt = rt::Time::fixedDeltaTime();
+        const float force = GoingUpAcceleration * dt;
+        const glm::vec3 after = rb->velocity() + glm::vec3(0.f, force * dt / (rb->mass > 0.f ? rb->mass : 1.f), 0.f);
+        if (glm::dot(after, after) > PotionMaxVelocity * PotionMaxVelocity)
             rb->SetVelocity(glm::vec3(0.f, PotionMaxVelocity, 0.f));
-    } else if (rb->velocity().y <= 0.f) {
+        else
+            rb->AddForce(glm::vec3(0.f, force, 0.f), rt::ForceMode::Force);
+    } else if (thrustOver && rb->velocity().y <= 0.f) {
         SetPotionActive(false);
     }
     rb->useGravity = thrustOver;
-    if (UseAscendCeiling && transform().position().y >= AscendCeiling) rb->SetVelocity(glm::vec3(0.f));
+    if (atCeiling) rb->SetVelocity(glm::vec3(0.f));
 }
 
 void PlayerEntity::Update() {

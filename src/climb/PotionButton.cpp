@@ -41,7 +41,10 @@ bool PotionButton::Affordable() {
 
 bool PotionButton::AvatarCanDrink() {
     const PlayerEntity* p = Avatar();
-    return p && !p->IsGoingUp && !p->m_IsDead && !p->m_IsReviving;
+    // Not once the run is over (the win screen puts the avatar away without a death, and a potion
+    // there spent the banked coins a second time), nor once the level is won: the climb is done.
+    const InGameInterfaceManager* hud = InGameInterfaceManager::Instance();
+    return p && p->InRun() && !(hud && hud->WonInThisRun()) && !p->IsGoingUp && !p->m_IsReviving;
 }
 
 void PotionButton::ShowAffordable(bool affordable) {

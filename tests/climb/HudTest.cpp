@@ -301,6 +301,7 @@ TEST_F(PotionButtonTest, TheKeyWorksOnlyWhenTheAvatarCanDrink) {
         {"flying", [](PlayerEntity& p) { p.IsGoingUp = true; }, false},
         {"dead", [](PlayerEntity& p) { p.m_IsDead = true; }, false},
         {"reviving", [](PlayerEntity& p) { p.m_IsReviving = true; }, false},
+        {"put away by the win screen", [](PlayerEntity& p) { p.gameObject().SetActive(false); }, false},
         {"free", [](PlayerEntity&) {}, true},
     };
     for (const auto& c : cases) {
@@ -313,7 +314,36 @@ TEST_F(PotionButtonTest, TheKeyWorksOnlyWhenTheAvatarCanDrink) {
         EXPECT_EQ(player->IsGoingUp, c.drinks || std::string(c.state) == "flying");
         Pause::m_IsPaused = false;
         player->IsGoingUp = player->m_IsDead = player->m_IsReviving = false;
+        player->gameObject().SetActive(true);
     }
+}
+
+// A level won during the run ends the climb: the height holds and no potion is sold. A win left
+// over from a scene before (a dragon's death sets the flag, and only a roof clears it) is not this
+// run's.
+TEST_F(PotionButtonTest, AWinDuringTheRunEndsTheClimbButOneLeftFromBeforeDoesNot) {
+    LevelEndTrigger::LevelComplete = true;
+    engine.Step();
+    CoinTracker::NumCoins = 1000.f;
+    ClimbTo(10.f);
+    engine.Step();
+    EXPECT_EQ(hud->height, 10.f);
+    PressS();
+    EXPECT_TRUE(player->IsGoingUp) << "drinks under an old win";
+    player->SetPotionActive(false);
+
+    LevelEndTrigger::LevelComplete = false;  // as a roof starts
+    ClimbTo(15.f);
+    engine.Step();
+    LevelEndTrigger::LevelComplete = true;  // and is reached
+    engine.Step();
+    EXPECT_EQ(hud->height, 15.f) << "the height at which the level was won";
+    ClimbTo(19.f);
+    engine.Step();
+    EXPECT_EQ(hud->height, 15.f) << "bounces on the roof add nothing";
+    PressS();
+    EXPECT_FALSE(player->IsGoingUp) << "no potion once the level is won";
+    EXPECT_EQ(CoinTracker::NumCoins, 995.f);
 }
 
 }  // namespace

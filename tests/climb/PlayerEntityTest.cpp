@@ -130,6 +130,7 @@ TEST_P(RunEndTest, AFallWithNoLifeToSpendEndsTheRun) {
     BuildRig();
     rig.pc->LeeWayValue = 0.01f;
     rig.pc->LeftRightSpeedInc = 60.f;
+    engine.Step();  // the pointer steers once it moves in the scene
     rt::Input::SetMousePosition({static_cast<float>(rt::Screen::width() - 1), 100.f});
     engine.StepFrames(5);
     const float turning = rig.towerYaw();

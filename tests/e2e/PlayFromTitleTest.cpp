@@ -1,6 +1,6 @@
 // A player's way in, by injected input only: a click on the title's button fades into the first
 // level; Esc pauses it and Esc resumes; the pause menu leads back to the title, unfrozen, and the
-// level leaves the world's gravity as it found it.
+// level leaves the world's gravity as it found it. The pointer left on the button does not steer.
 #include "climb/PauseButton.h"
 #include "runtime/data/SceneLoader.h"
 #include "runtime/input/Input.h"
@@ -12,12 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using uitest::CentreOf;
 
-TEST(PlayFromTitleTest, ClickIntoTheFirstLevelPauseResumeAndLeave) {
-    rt::Engine engine;
+// Clicks the title's "Play level 1" and waits for the level; the pointer stays on the button.
+void ClickIntoTheFirstLevel(rt::Engine& engine) {
+    rt::Input::Reset();
     engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
     ASSERT_TRUE(engine.LoadSceneNow("Splash"));
     engine.StepFrames(60);  // past the fade-in
@@ -30,6 +33,11 @@ TEST(PlayFromTitleTest, ClickIntoTheFirstLevelPauseResumeAndLeave) {
     EXPECT_EQ(engine.activeSceneName(), "Splash") << "the switch waits for the fade to black";
     engine.StepFrames(90);
     ASSERT_EQ(engine.activeSceneName(), "Level_1");
+}
+
+TEST(PlayFromTitleTest, ClickIntoTheFirstLevelPauseResumeAndLeave) {
+    rt::Engine engine;
+    ASSERT_NO_FATAL_FAILURE(ClickIntoTheFirstLevel(engine));
     EXPECT_EQ(rt::Physics::gravity().y, -30.f) << "the play rig's gravity";
 
     engine.StepFrames(30);
@@ -62,6 +70,34 @@ TEST(PlayFromTitleTest, ClickIntoTheFirstLevelPauseResumeAndLeave) {
     EXPECT_EQ(engine.activeSceneName(), "Splash");
     EXPECT_EQ(rt::Time::timeScale(), 1.f) << "a scene left while paused does not leave the next frozen";
     EXPECT_NE(rt::Physics::gravity().y, -30.f) << "the level's gravity left with it";
+}
+
+// The click leaves the pointer on the title's button, well off the climber: the tower stands still
+// until the pointer moves, turns when it does, and comes to rest when the pointer leaves the window.
+TEST(PlayFromTitleTest, ThePointerSteersOnlyOnceItMovesAndNotFromOutsideTheWindow) {
+    rt::Engine engine;
+    ASSERT_NO_FATAL_FAILURE(ClickIntoTheFirstLevel(engine));
+    const rt::GameObject* tower = rt::GameObject::Find("PlayRig/Tower");
+    const rt::GameObject* avatar = rt::GameObject::Find("PlayRig/Avatar");
+    ASSERT_TRUE(tower && avatar);
+    auto yaw = [&] { return tower->transform().eulerAngles().y; };
+    const float still = yaw();
+    engine.StepFrames(180);
+    EXPECT_NEAR(yaw(), still, 1e-4f) << "a pointer resting where it clicked does not steer";
+    EXPECT_TRUE(avatar->activeInHierarchy()) << "and the climber is still on its platform";
+
+    rt::Input::SetMousePosition({static_cast<float>(rt::Screen::width()) * 0.8f, static_cast<float>(rt::Screen::height()) * 0.5f});
+    engine.StepFrames(20);
+    const float turning = yaw();
+    engine.Step();
+    EXPECT_GT(std::abs(yaw() - turning), 1.f) << "a moved pointer steers";
+
+    rt::Input::SetMouseInWindow(false);
+    engine.StepFrames(120);
+    const float rest = yaw();
+    engine.StepFrames(10);
+    EXPECT_NEAR(yaw(), rest, 1e-4f) << "out of the window the tower comes to rest";
+    rt::Input::Reset();
 }
 
 }  // namespace

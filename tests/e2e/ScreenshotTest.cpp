@@ -7,6 +7,8 @@
 #include "abilities/LightningAttack.h"
 #include "climb/Autopilot.h"
 #include "e2e/CharacterFlow.h"
+#include "climb/Coin.h"
+#include "runtime/render/Renderer.h"
 #include "climb/ControllerManager.h"
 #include "climb/PlayerEntity.h"
 #include "core/Mediator.h"
@@ -56,6 +58,11 @@ bool Wood(Rgb c) {
 }
 bool Lava(Rgb c) { return c.r >= 140 && c.r > c.g + 40 && c.b < 50; }
 bool Shirt(Rgb c) { return c.b >= 120 && c.b > c.r + 70 && c.b > c.g + 40; }
+// A coin's gold: bright, its green well under its red, little blue.
+bool CoinGold(Rgb c) {
+    const float g = static_cast<float>(c.g) / static_cast<float>(std::max(c.r, 1)), b = static_cast<float>(c.b) / static_cast<float>(std::max(c.r, 1));
+    return c.r >= 150 && g >= 0.6f && g <= 0.9f && b <= 0.45f;
+}
 bool LightText(Rgb c) { return c.r >= 215 && c.g >= 215 && c.b >= 215; }
 bool PotionTeal(Rgb c) { return c.g > c.r + 45 && c.b > c.r + 60 && c.r < 60; }
 bool TitleYellow(Rgb c) { return c.r >= 220 && c.g >= 190 && c.b <= 120; }
@@ -116,6 +123,16 @@ protected:
         auto* pilot = rt::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
         rt::DontDestroyOnLoad(&pilot->gameObject());
         ASSERT_TRUE(engine.LoadSceneNow(scene));
+    }
+
+    void PlayToTheRoofOfTheFirstLevel() {
+        Play("Level_1");
+        int frames = 0;
+        while (!LevelEndTrigger::LevelComplete && frames < 60 * 90) {
+            engine.Step();
+            ++frames;
+        }
+        ASSERT_TRUE(LevelEndTrigger::LevelComplete) << "the autopilot reaches the roof";
     }
 
     // Draws one frame and saves it as `name`.png beside the tests.
@@ -202,13 +219,7 @@ TEST_F(ScreenshotTest, TheClimbShowsTowerPlatformsAvatarAndHud) {
 }
 
 TEST_F(ScreenshotTest, TheWinScreenShowsItsTitleAndButtons) {
-    Play("Level_1");
-    int frames = 0;
-    while (!LevelEndTrigger::LevelComplete && frames < 60 * 90) {
-        engine.Step();
-        ++frames;
-    }
-    ASSERT_TRUE(LevelEndTrigger::LevelComplete) << "the autopilot reaches the roof";
+    ASSERT_NO_FATAL_FAILURE(PlayToTheRoofOfTheFirstLevel());
     engine.StepSeconds(18.f);
     Mediator* m = Mediator::Instance();
     ASSERT_TRUE(m && m->WinScreen && m->WinScreen->activeInHierarchy());
@@ -324,6 +335,44 @@ TEST_F(ScreenshotTest, ALightningBoltSpansFromTheAvatarToTheCrystal) {
     int lit = 0;
     for (int k = 2; k <= 8; ++k) lit += Around(img, from + (to - from) * (static_cast<float>(k) / 10.f), 8, WhiteHot) > 0;
     EXPECT_GE(lit, 6) << "along the bolt, from the avatar to the crystal";
+}
+
+// Six seconds into the first level's gold rain: the avatar on the roof, and coins falling through
+// the picture around it, each drawn where it is.
+TEST_F(ScreenshotTest, SixSecondsIntoTheGoldRainCoinsFallAroundTheAvatar) {
+    ASSERT_NO_FATAL_FAILURE(PlayToTheRoofOfTheFirstLevel());
+    engine.StepSeconds(6.f);
+    Mediator* m = Mediator::Instance();
+    ASSERT_TRUE(m && m->Player && m->Tower && m->Player->gameObject().activeInHierarchy());
+
+    const rt::FrameImage img = Draw("gold_rain");
+    rt::Camera* camera = rt::Camera::main();
+    const glm::vec3 avatar = camera->WorldToScreenPoint(m->Player->transform().position());
+    ASSERT_GT(avatar.z, 0.f);
+    const int ax = static_cast<int>(avatar.x), ay = static_cast<int>(avatar.y);
+    EXPECT_GE(Count(img, {ax - 40, ay - 40, ax + 40, ay + 60}, Shirt), 20) << "the avatar at " << ax << "," << ay;
+
+    int inView = 0, drawn = 0, nearAvatar = 0;
+    for (const rt::Transform* child : m->Tower->transform().children()) {
+        const Coin* coin = child->gameObject().GetComponent<Coin>();
+        // Caught coins and those blinking away at rest are hidden on purpose.
+        if (!coin || !coin->renderComponent || !coin->renderComponent->enabled()) continue;
+        const glm::vec3 at = camera->WorldToScreenPoint(child->position());
+        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+        if (at.z <= 0.f || x < 4 || y < 4 || x >= kW - 4 || y >= kH - 4) continue;
+        // A coin round the back of the tower is hidden by it.
+        const glm::vec3 axis(m->Tower->transform().position().x, child->position().y, m->Tower->transform().position().z);
+        const glm::vec3 eye = camera->transform().position();
+        if (glm::distance(eye, child->position()) > glm::distance(eye, axis)) continue;
+        ++inView;
+        // A spinning coin seen edge on shows a few pixels only.
+        if (Count(img, {x - 6, y - 6, x + 7, y + 7}, CoinGold) >= 2) ++drawn;
+
+        if (std::abs(x - ax) < kW / 4 && std::abs(y - ay) < kH / 3) ++nearAvatar;
+    }
+    EXPECT_GE(inView, 5) << "coins fall through the view, in front of the tower";
+    EXPECT_GE(nearAvatar, 3) << "some of them around the avatar";
+    EXPECT_GE(drawn * 10, inView * 7) << "and they are drawn where they are";
 }
 
 }  // namespace

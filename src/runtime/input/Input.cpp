@@ -13,15 +13,17 @@ constexpr int kMouseButtons = 3;
 
 struct KeyEvent { Key key; bool down; };
 struct MouseMove { glm::vec2 pos; };
+struct MouseFocus { bool inside; };
 struct MouseButtonEvent { int button; bool down; };
 struct FingerEvent { int id; glm::vec2 pos; int kind; };  // 0 down, 1 move, 2 up
 struct TextEvent { std::string text; };
-using Event = std::variant<KeyEvent, MouseMove, MouseButtonEvent, FingerEvent, TextEvent>;
+using Event = std::variant<KeyEvent, MouseMove, MouseFocus, MouseButtonEvent, FingerEvent, TextEvent>;
 
 struct State {
     std::array<bool, kKeys> held{}, down{}, up{};
     std::array<bool, kMouseButtons> mouseHeld{}, mouseDown{}, mouseUp{};
     glm::vec2 mouse{0.f};
+    bool mouseInside = true;
     glm::vec3 accel{0.f, 0.f, -1.f};
     std::vector<Touch> touches;
     std::string text;
@@ -74,6 +76,7 @@ bool Input::GetButtonDown(std::string_view b) { return ButtonKey(b) != Key::None
 bool Input::GetButtonUp(std::string_view b) { return ButtonKey(b) != Key::None && GetKeyUp(ButtonKey(b)); }
 
 glm::vec3 Input::mousePosition() { return {S().mouse, 0.f}; }
+bool Input::mouseInWindow() { return S().mouseInside; }
 static bool MouseFlag(const std::array<bool, kMouseButtons>& a, int b) { return b >= 0 && b < kMouseButtons && a[b]; }
 bool Input::GetMouseButton(int b) { return MouseFlag(S().mouseHeld, b); }
 bool Input::GetMouseButtonDown(int b) { return MouseFlag(S().mouseDown, b); }
@@ -90,6 +93,7 @@ const std::string& Input::inputString() { return S().text; }
 
 void Input::SetKey(Key key, bool down) { S().queue.emplace_back(KeyEvent{key, down}); }
 void Input::SetMousePosition(glm::vec2 p) { S().queue.emplace_back(MouseMove{p}); }
+void Input::SetMouseInWindow(bool inside) { S().queue.emplace_back(MouseFocus{inside}); }
 void Input::SetMouseButton(int button, bool down) { S().queue.emplace_back(MouseButtonEvent{button, down}); }
 void Input::FingerDown(int id, glm::vec2 p) { S().queue.emplace_back(FingerEvent{id, p, 0}); }
 void Input::FingerMove(int id, glm::vec2 p) { S().queue.emplace_back(FingerEvent{id, p, 1}); }
@@ -120,6 +124,8 @@ void Input::BeginFrame() {
             s.held[i] = k->down;
         } else if (auto* m = std::get_if<MouseMove>(&ev)) {
             s.mouse = m->pos;
+        } else if (auto* focus = std::get_if<MouseFocus>(&ev)) {
+            s.mouseInside = focus->inside;
         } else if (auto* b = std::get_if<MouseButtonEvent>(&ev)) {
             if (b->button < 0 || b->button >= kMouseButtons) continue;
             if (b->down && !s.mouseHeld[b->button]) s.mouseDown[b->button] = true;

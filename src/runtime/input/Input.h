@@ -44,6 +44,8 @@ public:
 
     // Pixels, origin at the lower left of the window.
     static glm::vec3 mousePosition();
+    // The pointer is over the window (true unless the window said it left: headless runs too).
+    static bool mouseInWindow();
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
@@ -60,6 +62,7 @@ public:
     // --- The feeding side (window, autopilot, tests). Events queue up until the next frame start.
     static void SetKey(Key key, bool down);
     static void SetMousePosition(glm::vec2 pixels);
+    static void SetMouseInWindow(bool inside);
     static void SetMouseButton(int button, bool down);
     static void FingerDown(int fingerId, glm::vec2 pixels);
     static void FingerMove(int fingerId, glm::vec2 pixels);

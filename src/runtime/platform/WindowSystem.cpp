@@ -144,9 +144,11 @@ struct WindowSystem::Impl {
                 if (Engine* engine = Engine::TryGet(); engine && !engine->quitRequested()) engine->Quit();
                 break;
             case SDL_WINDOWEVENT:
-                if (window && e.window.windowID == window->id() &&
-                    (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+                if (!window || e.window.windowID != window->id()) break;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     window->RefreshSize();
+                else if (e.window.event == SDL_WINDOWEVENT_ENTER || e.window.event == SDL_WINDOWEVENT_LEAVE)
+                    Input::SetMouseInWindow(e.window.event == SDL_WINDOWEVENT_ENTER);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
