@@ -23,6 +23,8 @@ void PurchaseItemImage::Awake() {
 void PurchaseItemImage::OnEnable() {
     listeningTo_ = purchaseItem;
     if (listeningTo_) listeningTo_->AddOnItemChange(this, [this] { ResetImage(); });
+    // A dialog shown again may offer another item than when it was hidden.
+    ResetImage();
 }
 
 void PurchaseItemImage::Start() { ResetImage(); }

@@ -27,6 +27,8 @@ void PurchaseText::Awake() {
 void PurchaseText::OnEnable() {
     listeningTo_ = purchaseItem;
     if (listeningTo_) listeningTo_->AddOnItemChange(this, [this] { ResetText(); });
+    // A dialog shown again may offer another item than when it was hidden.
+    ResetText();
 }
 
 void PurchaseText::Start() { ResetText(); }

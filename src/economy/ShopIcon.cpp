@@ -172,6 +172,12 @@ void Skirted(const Pen& p, float hem, float width) {
 
 const std::map<std::string, std::function<void(const Pen&)>, std::less<>>& Shapes() {
     static const std::map<std::string, std::function<void(const Pen&)>, std::less<>> shapes = {
+        {"coin",
+         [](const Pen& p) {
+             p.Circle(0.5f, 0.5f, 0.44f, Paint::Main);
+             p.Circle(0.5f, 0.5f, 0.33f, Paint::Light);
+             p.Star(0.5f, 0.49f, 0.2f, Paint::Main);
+         }},
         {"tophat",
          [](const Pen& p) {
              p.Box(0.27f, 0.22f, 0.73f, 0.86f, Paint::Main, 0.03f);

@@ -199,7 +199,7 @@ std::string_view ShopSetup::FormatTimeTillNextReward(float TotalSeconds) {
     if (TotalSeconds < 60.f) {
         // Rounded up like the longer forms; an interval overdue by a frame counts no seconds below 0.
         n = std::max(RoundUp(TotalSeconds), 0);
-        unit = n < 2 ? " Sec" : " Secs";
+        unit = n == 1 ? " Sec" : " Secs";
     } else if (TotalSeconds < 3600.f) {
         n = RoundUp(TotalSeconds / 60.f);
         unit = n < 2 ? " Min" : " Mins";

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kShapes[] = {"heart",  "bolt",   "dash",   "tophat", "cap",   "crown",  "wizard", "beanie",
+const char* const kShapes[] = {"coin", "heart",  "bolt",   "dash",   "tophat", "cap",   "crown",  "wizard", "beanie",
                                "cowboy", "sunhat", "tiara",  "helmet", "tunic", "jacket", "armour", "robe",
                                "overalls", "dress", "gown"};
 
