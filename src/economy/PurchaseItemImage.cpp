@@ -10,28 +10,14 @@
 
 namespace {
 const bool registered = rt::RegisterComponent<PurchaseItemImage>("PurchaseItemImage")
-                            .Field("purchaseItem", &PurchaseItemImage::purchaseItem)
                             .Method("ResetImage", &PurchaseItemImage::ResetImage)
+                            .Base<PurchaseItemFollower>()
                             .Done();
 }
 
 void PurchaseItemImage::Awake() {
     image_ = GetComponent<rt::Image>();
     if (!image_) rt::Log::Error("PurchaseItemImage on '" + gameObject().name + "': no image on its object");
-}
-
-void PurchaseItemImage::OnEnable() {
-    listeningTo_ = purchaseItem;
-    if (listeningTo_) listeningTo_->AddOnItemChange(this, [this] { ResetImage(); });
-    // A dialog shown again may offer another item than when it was hidden.
-    ResetImage();
-}
-
-void PurchaseItemImage::Start() { ResetImage(); }
-
-void PurchaseItemImage::OnDisable() {
-    if (listeningTo_) listeningTo_->RemoveOnItemChange(this);
-    listeningTo_.reset();
 }
 
 void PurchaseItemImage::ResetImage() {

@@ -1,25 +1,21 @@
 // The purchase dialog's picture: the offered item's image, kept current as the offered item changes.
 #pragma once
 
-#include "runtime/scene/Component.h"
+#include "economy/PurchaseItemFollower.h"
 
 namespace rt {
 class Image;
 }
-class PurchaseItem;
 
-class PurchaseItemImage : public rt::Component {
+class PurchaseItemImage : public PurchaseItemFollower {
 public:
-    rt::Ref<PurchaseItem> purchaseItem;
-
     void Awake() override;
-    void OnEnable() override;
-    void Start() override;
-    void OnDisable() override;
 
     void ResetImage();
 
+protected:
+    void Refresh() override { ResetImage(); }
+
 private:
     rt::Ref<rt::Image> image_;
-    rt::Ref<PurchaseItem> listeningTo_;
 };

@@ -13,29 +13,15 @@
 namespace {
 const bool registered = rt::RegisterEnum<PurchaseText::TextTypes>("TextTypes", {{"Name", 0}, {"Description", 1}, {"Cost", 2}}) &&
                         rt::RegisterComponent<PurchaseText>("PurchaseText")
-                            .Field("purchaseItem", &PurchaseText::purchaseItem)
                             .Field("type", &PurchaseText::type)
                             .Method("ResetText", &PurchaseText::ResetText)
+                            .Base<PurchaseItemFollower>()
                             .Done();
 }
 
 void PurchaseText::Awake() {
     text_ = GetComponent<rt::Text>();
     if (!text_) rt::Log::Error("PurchaseText on '" + gameObject().name + "': no text label on its object");
-}
-
-void PurchaseText::OnEnable() {
-    listeningTo_ = purchaseItem;
-    if (listeningTo_) listeningTo_->AddOnItemChange(this, [this] { ResetText(); });
-    // A dialog shown again may offer another item than when it was hidden.
-    ResetText();
-}
-
-void PurchaseText::Start() { ResetText(); }
-
-void PurchaseText::OnDisable() {
-    if (listeningTo_) listeningTo_->RemoveOnItemChange(this);
-    listeningTo_.reset();
 }
 
 void PurchaseText::ResetText() {

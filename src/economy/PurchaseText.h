@@ -2,28 +2,25 @@
 // the offered item changes.
 #pragma once
 
-#include "runtime/scene/Component.h"
+#include "economy/PurchaseItemFollower.h"
 
 namespace rt {
 class Text;
 }
-class PurchaseItem;
 
-class PurchaseText : public rt::Component {
+class PurchaseText : public PurchaseItemFollower {
 public:
     enum class TextTypes { Name = 0, Description = 1, Cost = 2 };
 
-    rt::Ref<PurchaseItem> purchaseItem;
     TextTypes type = TextTypes::Name;
 
     void Awake() override;
-    void OnEnable() override;
-    void Start() override;
-    void OnDisable() override;
 
     void ResetText();
 
+protected:
+    void Refresh() override { ResetText(); }
+
 private:
     rt::Ref<rt::Text> text_;
-    rt::Ref<PurchaseItem> listeningTo_;
 };

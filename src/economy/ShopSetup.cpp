@@ -128,43 +128,35 @@ void ShopSetup::AchievementsCheck() {
 
 bool ShopSetup::IncreaseDepositValue(float inc) {
     const float wallet = TheBank().GetWalletMoney();
-    if (wallet <= depositValue + inc) {
-        depositValue = wallet;
-        PlayInvalidSound();
-        return false;
-    }
-    depositValue += inc;
-    return true;
+    return Raise(depositValue, inc, wallet, wallet);
 }
 
-bool ShopSetup::DecreaseDepositValue(float dec) {
-    if (depositValue - dec <= 0.f) {
-        depositValue = 0.f;
-        PlayInvalidSound();
-        return false;
-    }
-    depositValue -= dec;
-    return true;
-}
+bool ShopSetup::DecreaseDepositValue(float dec) { return Lower(depositValue, dec); }
 
 bool ShopSetup::IncreaseWithdrawValue(float inc) {
     const float deposit = TheBank().GetDepositMoney();
-    if (deposit <= withdrawValue + inc) {
-        withdrawValue = std::trunc(deposit);
+    return Raise(withdrawValue, inc, deposit, std::trunc(deposit));
+}
+
+bool ShopSetup::DecreaseWithdrawValue(float dec) { return Lower(withdrawValue, dec); }
+
+bool ShopSetup::Raise(float& amount, float inc, float limit, float atLimit) {
+    if (limit <= amount + inc) {
+        amount = atLimit;
         PlayInvalidSound();
         return false;
     }
-    withdrawValue += inc;
+    amount += inc;
     return true;
 }
 
-bool ShopSetup::DecreaseWithdrawValue(float dec) {
-    if (withdrawValue - dec <= 0.f) {
-        withdrawValue = 0.f;
+bool ShopSetup::Lower(float& amount, float dec) {
+    if (amount - dec <= 0.f) {
+        amount = 0.f;
         PlayInvalidSound();
         return false;
     }
-    withdrawValue -= dec;
+    amount -= dec;
     return true;
 }
 

@@ -91,6 +91,10 @@ public:
 
 private:
     void DebugKeys();
+    // `amount` + `inc`, or `atLimit` with the refusal sound once that reaches `limit`.
+    static bool Raise(float& amount, float inc, float limit, float atLimit);
+    // `amount` - `dec`, or 0 with the refusal sound once that reaches 0.
+    static bool Lower(float& amount, float dec);
     // `before`, `n` and `after` in the line buffer, valid until the next use.
     std::string_view Line(const char* before, int n, const char* after);
     Bank& TheBank();
