@@ -169,6 +169,8 @@ TEST_F(TextLayoutTest, GlyphsAreBakedIntoTheAtlasWithCoverage) {
 }
 
 TEST(FontFallbackTest, MissingOrBrokenFacesFallBackWithOneError) {
+    // Faces are cached for the process: a run repeated in one process would find the miss cached.
+    rt::Font::ClearCache();
     rt::LogCapture log;
     auto f = rt::Font::Get("NoSuchFaceAnywhere");
     EXPECT_EQ(f, rt::Font::Get("DejaVuSans"));
@@ -245,6 +247,11 @@ TEST_F(LabelTest, PreferredSizeIsInCanvasUnits) {
 TEST_F(LabelTest, ImageDrawsOneQuadWithColourTextureAndRect) {
     auto tex = std::make_shared<rt::Texture>();
     tex->name = "coin";
+    // The content's resolver comes back afterwards: later tests draw scenes that name textures.
+    struct Restore {
+        rt::UiTextures::Resolver previous = rt::UiTextures::CurrentResolver();
+        ~Restore() { rt::UiTextures::SetResolver(std::move(previous)); }
+    } restore;
     rt::UiTextures::SetResolver([tex](std::string_view name) { return name == "coin" ? tex : nullptr; });
     auto* go = Element("icon", nullptr, {10, 20}, {30, 40});
     auto* image = go->AddComponent<rt::Image>();
@@ -272,7 +279,6 @@ TEST_F(LabelTest, ImageDrawsOneQuadWithColourTextureAndRect) {
     image->SetTexture(mine);
     Frame();
     EXPECT_EQ(rt::DrawList::Interface()[0].texture, mine);
-    rt::UiTextures::SetResolver(nullptr);
 }
 
 }  // namespace
