@@ -6,6 +6,7 @@
 #include "climb/ControllerManager.h"
 #include "climb/PlayerEntity.h"
 #include "core/Mediator.h"
+#include "economy/Bank.h"
 #include "economy/SetPurchaseDialog.h"
 #include "economy/ShopPanel.h"
 #include "economy/ShopTabs.h"
@@ -221,7 +222,9 @@ TEST_F(ScreenshotTest, TheWinScreenShowsItsTitleAndButtons) {
 // The shop's four tabs, its purchase dialog and its deposit panel, each saved as a PNG: the chosen tab
 // is the bright one, and each tab shows its own wares.
 TEST_F(ScreenshotTest, TheShopsTabsShowTheirWares) {
-    rt::Prefs::SetFloat("WALLET_MONEY", 2500.f);
+    rt::Prefs::SetFloat("WALLET_MONEY", 14500.f);
+    Bank::Instance().HasSomethingStored = false;  // as a new process would find an empty bank
+    ASSERT_TRUE(Bank::Instance().Deposit(12000.f));
     rt::Prefs::SetInt("CHARACTER_LIFE", 1);
     ASSERT_TRUE(engine.LoadSceneNow("Shop"));
     engine.StepFrames(40);
@@ -240,7 +243,8 @@ TEST_F(ScreenshotTest, TheShopsTabsShowTheirWares) {
     };
     auto expectChosen = [&](const rt::FrameImage& img, int chosen) {
         for (int k = 1; k <= 4; ++k) {
-            if (k != chosen) EXPECT_GT(brightness(img, tabArea(chosen)), brightness(img, tabArea(k)) + 40) << chosen << " over " << k;
+            if (k == chosen) continue;
+            EXPECT_GT(brightness(img, tabArea(chosen)), brightness(img, tabArea(k)) + 40) << chosen << " over " << k;
         }
     };
     const Area right{kW / 2, 0, kW, kH * 3 / 4}, left{0, 0, kW / 2, kH * 3 / 4};
@@ -249,6 +253,9 @@ TEST_F(ScreenshotTest, TheShopsTabsShowTheirWares) {
     expectChosen(img, 1);
     EXPECT_GE(Count(img, right, DepositGreen), 3000) << "the deposit button";
     EXPECT_GE(Count(img, left, LightText), 300) << "the bank's read-outs";
+    EXPECT_GE(Count(img, left, DepositGreen), 1200) << "the interest bar, three quarters full at 6%";
+    EXPECT_LT(Count(img, left, DepositGreen), 2600) << "and not full";
+    Bank::Instance().HasSomethingStored = false;
 
     tabs->ShowPanel(2);
     img = Draw("shop_abilities");

@@ -5,7 +5,11 @@
 #include "climb/PlayerEntity.h"
 #include "core/ConstStrings.h"
 #include "core/Mediator.h"
+#include "economy/AttackPurchaseItem.h"
 #include "economy/Bank.h"
+#include "economy/ClothesPurchase.h"
+#include "economy/HatsPurchase.h"
+#include "economy/LivesPurchaseItem.h"
 #include "economy/ShopSetup.h"
 #include "runtime/data/SceneLoader.h"
 #include "runtime/input/Input.h"
@@ -19,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -181,6 +186,52 @@ TEST_F(ShopPlayTest, ALifeBoughtInTheShopRevivesAFallInTheFirstLevel) {
     EXPECT_FALSE(m->Player->m_IsDead) << "revived with the life bought";
     EXPECT_FALSE(m->FailScreen->activeInHierarchy());
     EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::Life), 0);
+}
+
+// Either gender can own exactly the fourteen cosmetics the achievement wants, each with its own
+// ownership key, and every ware has a price and a picture.
+TEST_F(ShopPlayTest, TheCatalogueOffersFourteenCosmeticsToEitherGender) {
+    Open();
+    rt::GameObject* shop = rt::GameObject::Find("Shop");
+    ASSERT_NE(shop, nullptr);
+    auto keysUnder = [](rt::GameObject& root) {
+        std::set<std::string> keys;
+        for (auto* h : root.GetComponentsInChildren<HatsPurchase>(true)) keys.insert(h->OwnershipKey());
+        for (auto* c : root.GetComponentsInChildren<ClothesPurchase>(true)) keys.insert(c->OwnershipKey());
+        return keys;
+    };
+    auto child = [](rt::GameObject& parent, const char* name) -> rt::GameObject& {
+        for (rt::Transform* c : parent.transform().children())
+            if (c->gameObject().name == name) return c->gameObject();
+        ADD_FAILURE() << "no " << name;
+        return parent;
+    };
+    rt::GameObject& hats = child(*shop, "Hats");
+    rt::GameObject& outfits = child(*shop, "Outfits");
+    const size_t hatCount = keysUnder(hats).size();
+    for (const char* gender : {"MaleClothing", "FemaleClothing"}) {
+        SCOPED_TRACE(gender);
+        std::set<std::string> all = keysUnder(hats);
+        for (const std::string& k : keysUnder(child(outfits, gender))) all.insert(k);
+        EXPECT_EQ(all.size(), static_cast<size_t>(ShopSetup::AllCustomizables));
+    }
+    EXPECT_EQ(hatCount + outfits.GetComponentsInChildren<ClothesPurchase>(true).size(),
+              keysUnder(hats).size() + keysUnder(outfits).size()) << "no two outfits share a name";
+    for (auto* h : hats.GetComponentsInChildren<HatsPurchase>(true)) EXPECT_GT(h->HatIndex, 0) << "hat 0 is wearing none";
+
+    std::set<int> lives, bolts;
+    for (auto* l : shop->GetComponentsInChildren<LivesPurchaseItem>(true)) lives.insert(l->lives);
+    for (auto* a : shop->GetComponentsInChildren<AttackPurchaseItem>(true)) bolts.insert(a->Level);
+    EXPECT_EQ(lives, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(bolts, (std::set<int>{1, 2, 3, 4, 5}));
+    for (auto* item : shop->GetComponentsInChildren<PurchaseItemBase>(true)) {
+        SCOPED_TRACE(item->ItemName);
+        EXPECT_GT(item->Cost, 0);
+        EXPECT_FALSE(item->ItemName.empty());
+        EXPECT_FALSE(item->ItemDescription.empty());
+        EXPECT_TRUE(item->ItemImage);
+        EXPECT_EQ(item->gameObject().name, "Item") << "the child of its list entry, which it hides once owned";
+    }
 }
 
 }  // namespace

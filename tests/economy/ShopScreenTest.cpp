@@ -72,8 +72,9 @@ TEST_F(ShopScreenTest, TheTabOfTheFirstPanelShowingIsBright) {
 
 TEST_F(ShopScreenTest, BackLeadsWhereTheShopWasEnteredFrom) {
     auto& scenes = SetScenes();
-    for (const auto& [fromMap, destination] : {std::pair{true, "StoryMenu"}, {false, "MainMenu"}}) {
+    for (const auto& [map, destination] : {std::pair{true, "StoryMenu"}, {false, "MainMenu"}}) {
         SCOPED_TRACE(destination);
+        const bool fromMap = map;
         auto* entered = AddConfigured<ShopButton>(rt::GameObject::Create("ShopEntry"),
                                                   [&](ShopButton& b) { b.m_ShouldReturnToStory = fromMap; });
         auto* back = rt::GameObject::Create("Back")->AddComponent<ShopBackBtn>();
