@@ -12,6 +12,10 @@
 #include "climb/ControllerManager.h"
 #include "climb/PlayerEntity.h"
 #include "core/Mediator.h"
+#include "economy/Bank.h"
+#include "economy/SetPurchaseDialog.h"
+#include "economy/ShopPanel.h"
+#include "economy/ShopTabs.h"
 #include "levels/LevelEndTrigger.h"
 #include "runtime/data/ContentPath.h"
 #include "runtime/data/SceneLoader.h"
@@ -73,6 +77,9 @@ bool NinjaPurple(Rgb c) { return c.b >= c.g + 30 && c.r >= c.g + 10 && c.b > c.r
 bool NinjaTeal(Rgb c) { return c.g >= c.r + 30 && c.b >= c.r + 30 && c.g < 110; }
 bool CapePink(Rgb c) { return c.r >= c.g + 100 && c.b >= c.g + 40 && c.r > c.b; }
 bool CrownGold(Rgb c) { return c.r >= 190 && c.g >= 150 && c.b <= 100 && c.r >= c.g; }
+bool HeartRed(Rgb c) { return c.r >= 180 && c.g < 80 && c.b < 110; }
+bool BoltYellow(Rgb c) { return c.r >= 200 && c.g >= 170 && c.b < 80; }
+bool DepositGreen(Rgb c) { return c.g >= 110 && c.g > c.r + 60 && c.g > c.b + 40; }
 bool ButtonGrey(Rgb c) { return std::abs(c.r - 100) <= 10 && std::abs(c.g - 116) <= 10 && std::abs(c.b - 139) <= 10; }
 
 // A rectangle of the image in pixels, origin lower left, end exclusive.
@@ -373,6 +380,89 @@ TEST_F(ScreenshotTest, SixSecondsIntoTheGoldRainCoinsFallAroundTheAvatar) {
     EXPECT_GE(inView, 5) << "coins fall through the view, in front of the tower";
     EXPECT_GE(nearAvatar, 3) << "some of them around the avatar";
     EXPECT_GE(drawn * 10, inView * 7) << "and they are drawn where they are";
+}
+
+// The shop's four tabs, its purchase dialog and its deposit panel, each saved as a PNG: the chosen tab
+// is the bright one, and each tab shows its own wares.
+TEST_F(ScreenshotTest, TheShopsTabsShowTheirWares) {
+    rt::Prefs::SetFloat("WALLET_MONEY", 14500.f);
+    Bank::Instance().HasSomethingStored = false;  // as a new process would find an empty bank
+    ASSERT_TRUE(Bank::Instance().Deposit(12000.f));
+    rt::Prefs::SetInt("CHARACTER_LIFE", 1);
+    ASSERT_TRUE(engine.LoadSceneNow("Shop"));
+    engine.StepFrames(40);
+    rt::GameObject* shop = rt::GameObject::Find("Shop");
+    ASSERT_NE(shop, nullptr);
+    ShopTabs* tabs = shop->GetComponent<ShopTabs>();
+    ASSERT_NE(tabs, nullptr);
+
+    // Tab k (1 to 4) on the 640 x 360 frame, origin lower left.
+    auto tabArea = [](int k) { return Area{(40 + 300 * (k - 1)) / 2 + 10, 290, (40 + 300 * (k - 1)) / 2 + 135, 312}; };
+    auto brightness = [](const rt::FrameImage& img, Area a) {
+        long sum = 0, n = 0;
+        for (int y = a.y0; y < a.y1; ++y)
+            for (int x = a.x0; x < a.x1; ++x, ++n) sum += At(img, x, y).b;
+        return n ? sum / n : 0;
+    };
+    auto expectChosen = [&](const rt::FrameImage& img, int chosen) {
+        for (int k = 1; k <= 4; ++k) {
+            if (k == chosen) continue;
+            EXPECT_GT(brightness(img, tabArea(chosen)), brightness(img, tabArea(k)) + 40) << chosen << " over " << k;
+        }
+    };
+    const Area right{kW / 2, 0, kW, kH * 3 / 4}, left{0, 0, kW / 2, kH * 3 / 4};
+
+    rt::FrameImage img = Draw("shop_bank");
+    expectChosen(img, 1);
+    EXPECT_GE(Count(img, right, DepositGreen), 3000) << "the deposit button";
+    EXPECT_GE(Count(img, left, LightText), 300) << "the bank's read-outs";
+    EXPECT_GE(Count(img, left, DepositGreen), 1200) << "the interest bar, three quarters full at 6%";
+    EXPECT_LT(Count(img, left, DepositGreen), 2600) << "and not full";
+    Bank::Instance().HasSomethingStored = false;
+
+    tabs->ShowPanel(2);
+    img = Draw("shop_abilities");
+    expectChosen(img, 2);
+    EXPECT_GE(Count(img, Whole(), HeartRed), 400) << "the lives on offer";
+    EXPECT_GE(Count(img, Whole(), BoltYellow), 600) << "the lightning levels";
+
+    tabs->ShowPanel(3);
+    img = Draw("shop_hats");
+    expectChosen(img, 3);
+    EXPECT_GE(Count(img, left, BoltYellow), 80) << "the crown among the hats";
+
+    tabs->ShowPanel(4);
+    img = Draw("shop_outfits");
+    expectChosen(img, 4);
+    EXPECT_LT(Count(img, right, LightText), 40) << "the wardrobe's place is empty until it is wired in";
+
+    // The dialog offering the crown, over the hats.
+    tabs->ShowPanel(3);
+    rt::GameObject* crown = rt::GameObject::Find("Shop/Hats/Hat8");
+    ASSERT_NE(crown, nullptr);
+    // Hidden panels are not found by name.
+    auto hidden = [&](const char* name) -> rt::GameObject* {
+        for (rt::Transform* c : shop->transform().children())
+            if (c->gameObject().name == name) return &c->gameObject();
+        return nullptr;
+    };
+    rt::GameObject* dialog = hidden("Dialog");
+    ASSERT_NE(dialog, nullptr);
+    dialog->GetComponent<ShopPanel>()->Show();
+    crown->GetComponent<SetPurchaseDialog>()->SetItem();
+    engine.Step();
+    img = Draw("shop_dialog");
+    const Area middle{kW / 4, kH / 4, kW * 3 / 4, kH * 3 / 4};
+    EXPECT_GE(Count(img, middle, BoltYellow), 600) << "the crown, large";
+    EXPECT_GE(Count(img, middle, DepositGreen), 800) << "the buy button";
+    dialog->GetComponent<ShopPanel>()->Hide();
+
+    rt::GameObject* deposit = hidden("DepositPanel");
+    ASSERT_NE(deposit, nullptr);
+    deposit->GetComponent<ShopPanel>()->Show();
+    engine.Step();
+    img = Draw("shop_deposit");
+    EXPECT_GE(Count(img, middle, LightText), 300) << "the amounts";
 }
 
 }  // namespace

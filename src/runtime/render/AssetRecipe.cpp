@@ -146,6 +146,11 @@ bool AssetRecipe::Flag(std::string_view key, bool fallback) const {
     return fallback;
 }
 
+std::string_view AssetRecipe::Word(std::string_view key, std::string_view fallback) const {
+    const std::string* v = Find(key);
+    return v ? std::string_view(*v) : fallback;
+}
+
 void AssetRecipe::AllowOnly(std::initializer_list<std::string_view> allowed) const {
     for (const auto& [k, v] : args_)
         if (std::find(allowed.begin(), allowed.end(), k) == allowed.end()) Fail(kind_ + " has no parameter '" + k + "'");

@@ -27,6 +27,8 @@ public:
     int Int(std::string_view key, int fallback, int lo, int hi) const;
     Color ColorOf(std::string_view key, Color fallback) const;
     bool Flag(std::string_view key, bool fallback) const;
+    // The value as written (a word such as a shape's name), or `fallback` when absent.
+    std::string_view Word(std::string_view key, std::string_view fallback = {}) const;
     // Records an error for every key not in `allowed`.
     void AllowOnly(std::initializer_list<std::string_view> allowed) const;
     // Empty while every lookup so far was sound.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace rt {
 namespace {
@@ -60,7 +61,18 @@ float ValueNoise(float x, float y, int period, std::uint32_t seed) {
     return a + (b - a) * fy;
 }
 
+// Kinds added by the game; registered at start-up, so they hold no per-run state.
+std::map<std::string, TextureGen::KindMaker, std::less<>>& AddedKinds() {
+    static std::map<std::string, TextureGen::KindMaker, std::less<>> kinds;
+    return kinds;
+}
+
 }  // namespace
+
+bool TextureGen::AddKind(std::string kind, KindMaker maker) {
+    AddedKinds()[std::move(kind)] = std::move(maker);
+    return true;
+}
 
 TexturePtr TextureGen::Solid(Color color, int size) {
     TexturePtr t = Make("solid", size, size);
@@ -180,8 +192,13 @@ TexturePtr TextureGen::FromRecipe(std::string_view text, std::string& error) {
         s.AllowOnly({"a", "b", "size", "cells", "octaves", "seed"});
         t = Noise(s.ColorOf("a", Color::Black()), s.ColorOf("b", white), s.Int("size", 64, 1, kMaxSize), s.Int("cells", 8, 1, kMaxSize),
                   s.Int("octaves", 3, 1, 8), static_cast<std::uint32_t>(s.Int("seed", 1, 0, 1 << 30)));
+    } else if (auto added = AddedKinds().find(s.kind()); added != AddedKinds().end()) {
+        t = added->second(s, error);
+        if (!t) return nullptr;
     } else {
-        error = "unknown texture kind '" + s.kind() + "' (solid, gradient, checker, stripes, bricks, noise)";
+        std::string kinds = "solid, gradient, checker, stripes, bricks, noise";
+        for (const auto& [name, maker] : AddedKinds()) kinds += ", " + name;
+        error = "unknown texture kind '" + s.kind() + "' (" + kinds + ")";
         return nullptr;
     }
     if (!s.error().empty()) {

@@ -7,10 +7,13 @@
 #include "runtime/scene/Color.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace rt {
+
+class AssetRecipe;
 
 class TextureGen {
 public:
@@ -33,6 +36,11 @@ public:
     // A texture from a parametric name, e.g. "checker(a=#fff, b=#000, cells=4)". nullptr with
     // `error` set for an unknown kind or a bad parameter.
     static TexturePtr FromRecipe(std::string_view recipe, std::string& error);
+
+    // A kind of recipe texture the game draws itself (icons and the like), for kinds not built in.
+    // The maker reports unknown keys through the recipe (AllowOnly) or returns nullptr with `error`.
+    using KindMaker = std::function<TexturePtr(const AssetRecipe& recipe, std::string& error)>;
+    static bool AddKind(std::string kind, KindMaker maker);
 };
 
 }  // namespace rt

@@ -18,6 +18,8 @@ void UiTextures::SetResolver(Resolver resolver) {
     ++S().generation;
 }
 
+UiTextures::Resolver UiTextures::CurrentResolver() { return S().resolver; }
+
 TexturePtr UiTextures::Find(std::string_view name) {
     if (name.empty() || !S().resolver) return nullptr;
     return S().resolver(name);

@@ -14,6 +14,8 @@ public:
     using Resolver = std::function<TexturePtr(std::string_view name)>;
 
     static void SetResolver(Resolver resolver);
+    // The installed resolver (empty when none), so that whoever replaces it can put it back.
+    static Resolver CurrentResolver();
     // Null when no resolver is installed or it does not know the name.
     static TexturePtr Find(std::string_view name);
     // Tells images to look their textures up again (the registry gained textures).

@@ -68,6 +68,8 @@ protected:
         ASSERT_TRUE(backend) << error;
         gl = backend.get();
         engine.GetSystem<rt::RenderSystem>().SetBackend(std::move(backend));
+        // Quads queued by earlier tests that drew nothing (a fade's overlay) are not this frame's.
+        rt::DrawList::ClearAll();
 
         rt::GameObject* cam = rt::GameObject::Create("Main Camera");
         cam->tag = "MainCamera";

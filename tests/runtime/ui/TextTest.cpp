@@ -170,6 +170,8 @@ TEST_F(TextLayoutTest, GlyphsAreBakedIntoTheAtlasWithCoverage) {
 }
 
 TEST(FontFallbackTest, MissingOrBrokenFacesFallBackWithOneError) {
+    // Faces are cached for the process: a run repeated in one process would find the miss cached.
+    rt::Font::ClearCache();
     rt::LogCapture log;
     // A name of its own at each run: a face is reported once per process, and tests may repeat.
     static int run = 0;
@@ -250,6 +252,11 @@ TEST_F(LabelTest, PreferredSizeIsInCanvasUnits) {
 TEST_F(LabelTest, ImageDrawsOneQuadWithColourTextureAndRect) {
     auto tex = std::make_shared<rt::Texture>();
     tex->name = "coin";
+    // The content's resolver comes back afterwards: later tests draw scenes that name textures.
+    struct Restore {
+        rt::UiTextures::Resolver previous = rt::UiTextures::CurrentResolver();
+        ~Restore() { rt::UiTextures::SetResolver(std::move(previous)); }
+    } restore;
     rt::UiTextures::SetResolver([tex](std::string_view name) { return name == "coin" ? tex : nullptr; });
     auto* go = Element("icon", nullptr, {10, 20}, {30, 40});
     auto* image = go->AddComponent<rt::Image>();
@@ -277,8 +284,6 @@ TEST_F(LabelTest, ImageDrawsOneQuadWithColourTextureAndRect) {
     image->SetTexture(mine);
     Frame();
     EXPECT_EQ(rt::DrawList::Interface()[0].texture, mine);
-    // The asset registry's resolver back, for the tests after this one in the same process.
-    rt::UiTextures::SetResolver([](std::string_view n) { return rt::Assets::GetTexture(n); });
 }
 
 }  // namespace
