@@ -62,5 +62,4 @@ private:
 
     static inline rt::Ref<InGameInterfaceManager> mInstance;
     NumberText text_;
-    bool reportedPrice_ = false;
 };
