@@ -63,7 +63,7 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
     if (!engine.LoadSceneNow(scene)) {
         rt::RunReport::SetOutcome("error");
         std::printf("%s\n", rt::RunReport::Line(scene, 0).c_str());
-        return 1;
+        return kExitFailed;
     }
 
     const std::int64_t limit = options.frames >= 0 ? options.frames : std::numeric_limits<std::int64_t>::max();
@@ -81,6 +81,7 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
         // Read before the swap: afterwards the back buffer's contents are undefined.
         if (wantShot && (frames == limit || engine.quitRequested())) shotTaken = renderer.backend().ReadPixels(shot);
         window->Swap();
+        KeepSaving();
         limiter.Wait(rt::Screen::effectiveFrameRate());
     }
     if (!engine.quitRequested()) engine.Quit();
@@ -90,10 +91,8 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
         if (!shotTaken) error = "no frame was drawn";
         if (!shotTaken || !rt::Screenshot::WritePng(shot, options.screenshot, error)) {
             rt::Log::Error("Screenshot not saved: " + error);
-            code = 1;
+            code = kExitFailed;
         }
     }
-    if (rt::RunReport::outcome() == "ok") rt::RunReport::SetOutcome(frames >= limit ? "frames" : "quit");
-    std::printf("%s\n", rt::RunReport::Line(engine.activeSceneName(), frames).c_str());
-    return code;
+    return EndRun(engine, options, frames, frames >= limit, code);
 }
