@@ -1,6 +1,7 @@
 // The windowed runner: a window with a GL renderer on the start scene, paced to the target frame
 // rate, until the window closes, the game quits or --frames runs out.
 #include "Game.h"
+#include "LeakCheck.h"
 
 #include "runtime/log/Log.h"
 #include "runtime/platform/FrameLimiter.h"
@@ -41,6 +42,7 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
         return 1;
     }
     rt::Log::Info("Drawing with " + backend->description());
+    KeepGraphicsDriverLoaded();
     rt::WindowSystem& input = engine.GetSystem<rt::WindowSystem>();
     input.SetSizeHook([](int w, int h) { rt::ScreenSize::Set(w, h); });
     input.Attach(window.get());
