@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -108,7 +109,8 @@ int EndRun(rt::Engine& engine, const Options& options, std::int64_t frames, bool
         rt::Log::Error("The sound recording '" + options.audioOut + "' is incomplete");
         if (code == 0) code = kExitFailed;
     }
-    if (g_prefs && !g_prefs->Flush()) {
+    // Another copy of the game may hold the file for a moment: a short wait beats losing progress.
+    if (g_prefs && !g_prefs->Flush(std::chrono::seconds(2))) {
         rt::Log::Error("Progress could not be saved");
         rt::RunReport::Set("saved", "no");
         if (code == 0) code = kExitUnsaved;

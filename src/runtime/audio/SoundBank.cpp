@@ -284,7 +284,14 @@ bool Parse(std::string_view text, Recipe& out, std::string& error) {
         error = "not a recipe object";
         return false;
     }
-    const std::string type = j.value("type", std::string("effect"));
+    std::string type = "effect";
+    if (auto it = j.find("type"); it != j.end()) {
+        if (!it->is_string()) {
+            error = "recipe.type: not a text";
+            return false;
+        }
+        type = it->get<std::string>();
+    }
     std::string name;
     if (type == "effect") {
         EffectRecipe e;

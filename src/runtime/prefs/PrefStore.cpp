@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -729,9 +730,14 @@ void PrefStore::Poll() {
     if (disk_ && disk_->failing && disk_->behind && batchDepth_ == 0) disk_->CatchUp(mirror_, false);
 }
 
-bool PrefStore::Flush() {
+bool PrefStore::Flush(std::chrono::milliseconds patience) {
     if (!disk_) return !changedInMemory_;
-    if (disk_->behind && batchDepth_ == 0) disk_->CatchUp(mirror_, true);
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (disk_->behind && batchDepth_ == 0) {
+        disk_->CatchUp(mirror_, true);
+        if (!disk_->behind || std::chrono::steady_clock::now() >= until) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     return !disk_->behind;
 }
 

@@ -58,9 +58,10 @@ public:
 
     // Retries a refused save once the retry interval has passed; the game calls it every frame.
     void Poll();
-    // Tries at once to bring the disk up to date (at shutdown). Whether everything set so far is on
-    // the disk; false for a memory-only store that was written to.
-    bool Flush();
+    // Tries at once to bring the disk up to date (at shutdown), again and again for up to `patience`
+    // (another program may hold the file for a moment). Whether everything set so far is on the
+    // disk; false for a memory-only store that was written to.
+    bool Flush(std::chrono::milliseconds patience = std::chrono::milliseconds(0));
 
     // Whether the disk holds everything set so far (false for a memory-only store).
     bool IsPersisting() const;

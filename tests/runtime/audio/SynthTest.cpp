@@ -127,6 +127,7 @@ TEST(SynthTest, BadRecipesAreRefusedWithThePathOfTheFault) {
         {R"({"name":"x","layers":[]})", "recipe.layers: needs a list of layers"},
         {R"({"layers":[{}]})", "recipe.name: missing"},
         {R"({"name":"x","type":"poem","layers":[{}]})", "recipe.type: 'poem' is not effect or music"},
+        {R"({"name":"x","type":null,"layers":[{}]})", "recipe.type: not a text"},
         {R"({"name":"m","type":"music","order":["A"],"tracks":[{"instrument":"harp"}]})",
          "recipe.tracks[0].instrument: no instrument 'harp'"},
     };
