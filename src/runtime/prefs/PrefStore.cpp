@@ -319,6 +319,11 @@ struct PrefStore::Disk {
             return {Outcome::Foreign, fmt::format("application id {:#x}", id)};
         } else if (version > kFormatVersion) {
             return {Outcome::Failed, fmt::format("it was written by a newer version of the game (format {})", version)};
+        } else {
+            // Marked but without its table: a first start killed before its first commit.
+            long long tables = 0;
+            if (Status s = Number("SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", tables); !s.Ok()) return s;
+            hasTable = tables > 0;
         }
         if (Status s = QuickCheck(); !s.Ok()) return s;
         if (hasTable)

@@ -458,26 +458,44 @@ TEST_F(PrefStoreTest, AnotherProgramsFileIsMovedAsideUntouched) {
     }
 }
 
-// A store written before files were marked (our one table, unmarked) is ours: kept and marked.
-TEST_F(PrefStoreTest, AnUnmarkedStoreOfOursIsKeptAndMarked) {
-    {
-        Sql old(db_);
-        old.Exec("PRAGMA journal_mode=WAL");
-        old.Exec(kOurTable);
-        old.Exec("INSERT INTO prefs VALUES('Level1', 1, 1), ('WALLET_MONEY', 2, 12.5), ('CHARACTER_NAME', 3, 'Ada')");
+// A store written before files were marked (our one table, unmarked) is ours: kept and marked. So
+// is a file a first start left before its first commit, marked or not, with no table yet.
+TEST_F(PrefStoreTest, AStoreOfOursFromBeforeTheMarkOrItsFirstCommitIsKept) {
+    const struct {
+        const char* name;
+        std::vector<std::string> sql;
+        long long rows;
+    } cases[] = {
+        {"unmarked, with values",
+         {"PRAGMA journal_mode=WAL", kOurTable,
+          "INSERT INTO prefs VALUES('Level1', 1, 1), ('WALLET_MONEY', 2, 12.5), ('CHARACTER_NAME', 3, 'Ada')"},
+         3},
+        {"unmarked, no table", {"PRAGMA journal_mode=WAL"}, 0},
+        {"marked, no table", {"PRAGMA application_id=" + std::to_string(PrefStore::kApplicationId), "PRAGMA user_version=1"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path db = dir_ / c.name / "prefs.db";
+        {
+            Sql old(db);
+            for (const std::string& sql : c.sql) old.Exec(sql);
+        }
+        LogCapture log;
+        {
+            PrefStore store(db);
+            if (c.rows > 0) {
+                EXPECT_EQ(store.GetInt("Level1"), 1);
+                EXPECT_EQ(store.GetFloat("WALLET_MONEY"), 12.5f);
+                EXPECT_EQ(store.GetString("CHARACTER_NAME"), "Ada");
+            }
+            store.SetInt("Level2", 1);
+        }
+        EXPECT_EQ(Errors(log), 0) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        EXPECT_TRUE(SideFiles(db).empty());
+        Sql marked(db);
+        EXPECT_EQ(marked.Number("PRAGMA application_id"), PrefStore::kApplicationId);
+        EXPECT_EQ(marked.Number("SELECT count(*) FROM prefs"), c.rows + 1);
     }
-    LogCapture log;
-    {
-        PrefStore store(db_);
-        EXPECT_EQ(store.GetInt("Level1"), 1);
-        EXPECT_EQ(store.GetFloat("WALLET_MONEY"), 12.5f);
-        EXPECT_EQ(store.GetString("CHARACTER_NAME"), "Ada");
-    }
-    EXPECT_EQ(Errors(log), 0);
-    EXPECT_TRUE(SideFiles(db_).empty());
-    Sql marked(db_);
-    EXPECT_EQ(marked.Number("PRAGMA application_id"), PrefStore::kApplicationId);
-    EXPECT_EQ(marked.Number("SELECT count(*) FROM prefs"), 3);
 }
 
 TEST_F(PrefStoreTest, EachDamagedFileGetsItsOwnSideName) {
