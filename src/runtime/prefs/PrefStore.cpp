@@ -142,8 +142,13 @@ Header ReadHeader(const fs::path& file) {
     Header h;
     std::error_code ec;
     if (!Exists(file)) return h;
+    // A folder or a device in the file's place is not ours to judge, nor to move.
+    if (!fs::is_regular_file(file, ec)) {
+        h.size = 1;
+        h.readable = false;
+        return h;
+    }
     h.size = fs::file_size(file, ec);
-    if (ec) h.size = 1;  // present but not a plain readable file: judged by what SQLite says
     std::array<unsigned char, 100> b{};
     std::ifstream in(file, std::ios::binary);
     if (!in.is_open()) {
@@ -622,9 +627,10 @@ void PrefStore::Open(const Options& options) {
             if (!haveCopy) restored.clear();
             const size_t fromCopy = restored.size();
             for (auto& [key, value] : salvaged) restored.insert_or_assign(key, std::move(value));
-            std::string how = haveCopy ? fmt::format("restored {} values from the last good copy", fromCopy)
-                                       : std::string("found no good copy");
-            if (rescued > 0) how += fmt::format(" and {} that still read in the moved file", rescued);
+            std::string how;
+            if (haveCopy) how = fmt::format("restored {} values from the last good copy", fromCopy);
+            if (rescued > 0) how += fmt::format("{}kept {} values that still read in it", haveCopy ? " and " : "", rescued);
+            if (how.empty()) how = "started afresh";
             Log::Error(fmt::format("prefs: {} {}; moved it to {} and {}", file_, what, *aside, how));
 
             Mirror none;

@@ -523,6 +523,13 @@ TEST_F(PrefStoreTest, UnopenableLocationRunsFromMemoryWithOneError) {
     EXPECT_EQ(store.GetString("CHARACTER_NAME"), "Ada");
     EXPECT_FALSE(store.IsPersisting());
     EXPECT_EQ(Errors(log), 1);
+
+    // A folder in the file's place is not the store's to move.
+    fs::create_directories(db_ / "inside");
+    PrefStore blocked(db_);
+    EXPECT_FALSE(blocked.IsPersisting());
+    EXPECT_EQ(Errors(log), 2);
+    EXPECT_TRUE(fs::is_directory(db_ / "inside"));
 }
 
 namespace {
