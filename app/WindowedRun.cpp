@@ -1,6 +1,7 @@
 // The windowed runner: a window with a GL renderer on the start scene, paced to the target frame
 // rate, until the window closes, the game quits or --frames runs out.
 #include "Game.h"
+#include "LeakCheck.h"
 
 #include "runtime/log/Log.h"
 #include "runtime/platform/FrameLimiter.h"
@@ -41,6 +42,7 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
         return 1;
     }
     rt::Log::Info("Drawing with " + backend->description());
+    KeepGraphicsDriverLoaded();
     rt::WindowSystem& input = engine.GetSystem<rt::WindowSystem>();
     input.SetSizeHook([](int w, int h) { rt::ScreenSize::Set(w, h); });
     input.Attach(window.get());
@@ -63,7 +65,7 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
     if (!engine.LoadSceneNow(scene)) {
         rt::RunReport::SetOutcome("error");
         std::printf("%s\n", rt::RunReport::Line(scene, 0).c_str());
-        return 1;
+        return kExitFailed;
     }
 
     const std::int64_t limit = options.frames >= 0 ? options.frames : std::numeric_limits<std::int64_t>::max();
@@ -81,6 +83,7 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
         // Read before the swap: afterwards the back buffer's contents are undefined.
         if (wantShot && (frames == limit || engine.quitRequested())) shotTaken = renderer.backend().ReadPixels(shot);
         window->Swap();
+        KeepSaving();
         limiter.Wait(rt::Screen::effectiveFrameRate());
     }
     if (!engine.quitRequested()) engine.Quit();
@@ -90,10 +93,8 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
         if (!shotTaken) error = "no frame was drawn";
         if (!shotTaken || !rt::Screenshot::WritePng(shot, options.screenshot, error)) {
             rt::Log::Error("Screenshot not saved: " + error);
-            code = 1;
+            code = kExitFailed;
         }
     }
-    if (rt::RunReport::outcome() == "ok") rt::RunReport::SetOutcome(frames >= limit ? "frames" : "quit");
-    std::printf("%s\n", rt::RunReport::Line(engine.activeSceneName(), frames).c_str());
-    return code;
+    return EndRun(engine, options, frames, frames >= limit, code);
 }

@@ -8,7 +8,7 @@ packages=(
   libbullet-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libglm-dev libspdlog-dev libfmt-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth python3
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "core/Audio2DManager.h"
 #include "core/ConstStrings.h"
 #include "core/NewAudioManager.h"
+#include "core/StoredValues.h"
 #include "economy/Bank.h"
 #include "levels/LevelEndTrigger.h"
 #include "runtime/anim/Animation.h"
@@ -111,16 +112,7 @@ int InGameInterfaceManager::GetPotionPrice() {
         rt::Prefs::SetInt(ConstStrings::AscendPotionPrice, startPrice);
         return startPrice;
     }
-    const int price = rt::Prefs::GetInt(ConstStrings::AscendPotionPrice, startPrice);
-    // A price below 1 is damaged data; paying it would hand out coins.
-    if (price < 1) {
-        if (!reportedPrice_)
-            rt::Log::Error("Stored " + std::string(ConstStrings::AscendPotionPrice) + " " + std::to_string(price) +
-                           " is not a price; using " + std::to_string(startPrice));
-        reportedPrice_ = true;
-        return startPrice;
-    }
-    return price;
+    return StoredValues::GetInt(ConstStrings::AscendPotionPrice, startPrice);
 }
 
 void InGameInterfaceManager::UpdatePotionPrice() {
@@ -150,6 +142,8 @@ bool InGameInterfaceManager::BuyPotion() {
         Audio2DManager::PlayInvalidSound();
         return false;
     }
+    // The payment and the next price are saved together.
+    rt::Prefs::Batch batch;
     CoinTracker::NumCoins -= static_cast<float>(price);
     if (CoinTracker::NumCoins < 0.f) {
         bank.SpendMoneyFromWallet(-CoinTracker::NumCoins);
@@ -165,6 +159,7 @@ void InGameInterfaceManager::AddCoinsToWallet() {
         inGameCoinsDisplay.reset();
     }
     Bank& bank = Bank::Instance();
+    rt::Prefs::Batch batch;
     bank.SetWalletMoney(bank.GetWalletMoney() + CoinTracker::NumCoins);
     bank.SetInGameCollectedMoney(bank.GetInGameCollectedMoney() + CoinTracker::NumCoins);
 }

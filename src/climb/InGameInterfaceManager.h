@@ -65,7 +65,6 @@ private:
 
     static inline rt::Ref<InGameInterfaceManager> mInstance;
     NumberText text_;
-    bool reportedPrice_ = false;
     bool levelWasComplete_ = false;
     bool wonInThisRun_ = false;
 };

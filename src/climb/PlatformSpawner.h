@@ -18,8 +18,18 @@ public:
     rt::Ref<DefineSphere> SpawnAlongRadius;
     float RotationValue = 180.f;
 
+    // The shortest step that may be drawn, and the most platforms the start fill places: smaller
+    // steps (or more platforms) would fill the climb faster than anyone climbs it.
+    static constexpr float kMinStep = 0.1f;
+    static constexpr int kMaxStartPlatforms = 500;
+
     void Start() override;
     void Update() override;
     // Places one platform at height `y` within ±`angle` degrees of the avatar's bearing.
     rt::GameObject* SpawnPlatform(float y, float angle);
+
+private:
+    // Whether the step range may be drawn from; says once why not.
+    bool StepsAreSound();
+    bool reportedSteps_ = false;
 };

@@ -9,6 +9,7 @@
 #include "core/ConstStrings.h"
 #include "core/Mediator.h"
 #include "core/NewAudioManager.h"
+#include "core/StoredValues.h"
 #include "economy/Bank.h"
 #include "levels/LevelEndTrigger.h"
 #include "runtime/particles/ParticleSystem.h"
@@ -51,14 +52,13 @@ void PlayerEntity::PlayAt(const std::string& clip, rt::GameObject* emitter) {
     NewAudioManager::PlaySound(clip, emitter, -1.f);
 }
 
-void PlayerEntity::Awake() { life = rt::Prefs::GetInt(ConstStrings::Life, 0); }
+void PlayerEntity::Awake() { life = StoredValues::GetInt(ConstStrings::Life, 0); }
 
 void PlayerEntity::Start() {
     IsDoomed = false;
     rt::Transform* male = transform().Find("Male");
     rt::Transform* female = transform().Find("Female");
-    const bool isFemale = rt::Prefs::HasKey(ConstStrings::CharacterGender) &&
-                          rt::Prefs::GetInt(ConstStrings::CharacterGender) != ConstStrings::Male;
+    const bool isFemale = StoredValues::GetInt(ConstStrings::CharacterGender, ConstStrings::Male) != ConstStrings::Male;
     rt::Transform* keep = isFemale ? female : male;
     rt::Transform* drop = isFemale ? male : female;
     if (drop) rt::Destroy(&drop->gameObject());
@@ -171,7 +171,7 @@ void PlayerEntity::Die() {
 }
 
 bool PlayerEntity::Revive() {
-    const int lives = rt::Prefs::GetInt(ConstStrings::Life, 0);
+    const int lives = StoredValues::GetInt(ConstStrings::Life, 0);
     if (lives == 0) return false;
     if (LevelEndTrigger::LevelComplete) return false;
     if (InGameInterfaceManager* hud = InGameInterfaceManager::Instance()) hud->RemoveLife(lives);

@@ -7,6 +7,7 @@
 #include "economy/PurchaseItemBase.h"
 #include "economy/ShopSetup.h"
 #include "runtime/log/Log.h"
+#include "runtime/prefs/Prefs.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/TypeRegistry.h"
 
@@ -55,6 +56,8 @@ void PurchaseItem::OnClick() {
 }
 
 bool PurchaseItem::Buy(PurchaseItemBase& item) {
+    // The price and what it buys reach the disk together, or neither does.
+    rt::Prefs::Batch batch;
     if (!Bank::Instance().SpendMoneyFromWallet(static_cast<float>(item.Cost))) {
         Audio2DManager::PlayInvalidSound();
         if (ShopSetup* shop = ShopSetup::Instance(); shop && shop->NotEnoughMoneyPanel)

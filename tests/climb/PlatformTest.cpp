@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -296,13 +297,17 @@ TEST_F(ClimbRigTest, TheStartFillPlacesPlatformsFromTheAvatarUpToTheSpawner) {
     }
 }
 
-// A spawner whose step range cannot climb (steps that may be negative, or none above 0) says so
-// and places nothing, rather than looping at the start or placing a platform every frame.
+// A spawner whose step range cannot climb (steps that may be negative, none of a sound length, or
+// not numbers) says so and places nothing, rather than looping at the start or placing a platform
+// every frame.
 TEST_F(ClimbRigTest, ASpawnerWithAStepRangeThatCannotClimbLogsAndPlacesNothing) {
     struct Case {
         float min, max;
     };
-    const Case cases[] = {{-3.f, 1.f}, {0.f, 0.f}, {1.f, -1.f}};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{-3.f, 1.f}, {0.f, 0.f}, {1.f, -1.f}, {0.f, 1e-30f}, {0.f, 0.05f},
+                          {nan, nan},  {0.f, nan}, {0.f, inf}};
     const auto slab = PlatformTemplate();
     BuildRig();
     HoldAvatar();
@@ -331,6 +336,44 @@ TEST_F(ClimbRigTest, ASpawnerWithAStepRangeThatCannotClimbLogsAndPlacesNothing) 
         rt::Destroy(go);
         engine.Step();
     }
+}
+
+// The work a step range can ask for is bounded: the start fill stops at its cap with one error, and
+// a range made unsound during play (as difficulty sections set it) keeps the last sound step.
+TEST_F(ClimbRigTest, AStepRangeCannotFloodTheClimbWithPlatforms) {
+    const auto slab = PlatformTemplate();
+    BuildRig();
+    HoldAvatar();
+    auto* sphere = rt::GameObject::Create("Centre")->AddComponent<DefineSphere>();
+    engine.Step();
+    rt::LogCapture log;
+    rt::GameObject* go = Inactive("PlatformSpawner");
+    go->transform().SetPosition({0.f, 2000.f, 0.f});
+    auto* spawner = go->AddComponent<PlatformSpawner>();
+    spawner->Platforms = {slab.get()};
+    spawner->MinSpawnDistance = 0.f;
+    spawner->MaxSpawnDistance = PlatformSpawner::kMinStep;
+    spawner->SpawnAlongRadius = sphere;
+    go->SetActive(true);
+    engine.Step();
+    EXPECT_EQ(PlatformHeights().size(), static_cast<size_t>(PlatformSpawner::kMaxStartPlatforms));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("'PlatformSpawner': the start fill stops at 500 platforms"));
+    for (rt::GameObject* p : rt::GameObject::FindGameObjectsWithTag("Platform")) rt::Destroy(p);
+    engine.Step();
+
+    log.Clear();
+    spawner->MinSpawnDistance = spawner->MaxSpawnDistance = 2.f;
+    go->transform().SetPosition({0.f, 2002.f, 0.f});
+    engine.Step();  // places one and draws the next step, 2
+    spawner->MinSpawnDistance = 0.f;
+    spawner->MaxSpawnDistance = 1e-30f;
+    for (int i = 1; i <= 20; ++i) {
+        go->transform().SetPosition({0.f, 2002.f + 0.5f * static_cast<float>(i), 0.f});
+        engine.Step();
+    }
+    EXPECT_EQ(PlatformHeights(), (std::vector<float>{2002.f, 2004.f, 2006.f, 2008.f, 2010.f, 2012.f}));
+    EXPECT_EQ(log.Lines().size(), 1u) << "one line for the refused range";
 }
 
 // During play a platform appears each time the rising spawner has climbed the drawn step, within

@@ -15,6 +15,7 @@
 #include "economy/SetPurchaseDialog.h"
 #include "economy/ShopFixture.h"
 #include "economy/ShopNotificationIcons.h"
+#include "support/KilledAtFirstCommit.h"
 #include "runtime/render/Assets.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/ui/Image.h"
@@ -307,6 +308,37 @@ TEST_F(PurchaseItemsTest, PurchasesAndOwnershipSurviveARestart) {
     EXPECT_EQ(Stored(ConstStrings::Life), 2);
     EXPECT_EQ(Stored(ConstStrings::ItemsPurchased), 2);
     rt::Prefs::Install(store.get());
+    std::filesystem::remove_all(dir);
+}
+
+// A purchase is its payment and what it buys: a crash right after its first write to the disk
+// leaves both there, never gold spent on nothing.
+TEST_F(PurchaseItemsTest, APurchaseReachesTheDiskWhole) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quendral_shop_kill_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        rt::PrefStore disk(dir / "prefs.db");
+        rt::Prefs::Install(&disk);
+        Store(100.f, 0.f);
+        rt::Prefs::Install(store.get());
+    }
+    BuildShop();
+    PurchaseItem* buy = BuyButton();
+    auto* life = Entry<LivesPurchaseItem>([](LivesPurchaseItem& i) { i.Cost = 60; });
+    engine.Step();
+    EXPECT_TRUE(KilledAtFirstCommit(dir / "prefs.db", [&](rt::PrefStore&) {
+        buy->SetPurchaseItemBaseObject(life);
+        buy->OnClick();
+    }));
+    {
+        rt::PrefStore reopened(dir / "prefs.db");
+        rt::Prefs::Install(&reopened);
+        EXPECT_EQ(Bank::Instance().GetWalletMoney(), 40.f);
+        EXPECT_EQ(Stored(ConstStrings::Life), 1);
+        rt::Prefs::Install(store.get());
+    }
     std::filesystem::remove_all(dir);
 }
 

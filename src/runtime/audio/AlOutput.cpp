@@ -137,6 +137,8 @@ std::unique_ptr<AlOutput> AlOutput::OpenLoopback(int rate, const std::string& wa
     return out;
 }
 
+bool AlOutput::FinishRecording() { return impl_->wav.Close(); }
+
 int AlOutput::AcquireVoice() {
     Impl& m = *impl_;
     if (!m.freeVoices.empty()) {

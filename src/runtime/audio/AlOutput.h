@@ -38,6 +38,8 @@ public:
     void SetCapture(bool on) { capture_ = on; }
     const std::vector<float>& captured() const { return captured_; }
     void ClearCaptured() { captured_.clear(); }
+    // Loopback: closes the WAV file; whether all of it was written (true when there is none).
+    bool FinishRecording();
 
 private:
     struct Impl;

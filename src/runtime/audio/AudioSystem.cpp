@@ -120,6 +120,8 @@ bool AudioSystem::Open(AudioOutputMode mode, std::string wavPath) {
     return true;
 }
 
+bool AudioSystem::FinishRecording() { return out_ ? out_->FinishRecording() : true; }
+
 void AudioSystem::SetCapture(bool on) {
     if (out_) out_->SetCapture(on);
 }

@@ -41,6 +41,9 @@ public:
     void SetCapture(bool on);
     const std::vector<float>& captured() const;
     void ClearCaptured();
+    // Ends the recording to a WAV file (later sound is not written); whether all of it reached the
+    // file. True when nothing is recorded to a file.
+    bool FinishRecording();
     // Samples per second per channel of the loopback renderer.
     static constexpr int kLoopbackRate = 44100;
 

@@ -14,12 +14,17 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <variant>
 
 namespace rt {
 namespace {
 
 using Json = nlohmann::json;
 constexpr std::uintmax_t kMaxRecipeBytes = 1u << 20;
+// Far beyond authored recipes; they bound the work a recipe's lists can ask for.
+constexpr size_t kMaxLayers = 64;
+constexpr size_t kMaxParts = 64;  // instruments, hits, tracks
+constexpr size_t kMaxSections = 4096;
 
 // Reads the members of one JSON object, refusing unknown keys so that a typo is not silently a
 // default. Errors name the path of the value.
@@ -150,6 +155,7 @@ void ReadEffect(const Json& j, const std::string& path, EffectRecipe& e, std::st
     const Json* layers = r.Take("layers");
     if (!r.ok()) return;
     if (!layers || !layers->is_array() || layers->empty()) return r.Fail(r.Path("layers") + ": needs a list of layers");
+    if (layers->size() > kMaxLayers) return r.Fail(r.Path("layers") + ": more than " + std::to_string(kMaxLayers));
     for (size_t i = 0; i < layers->size() && error.empty(); ++i) {
         SynthLayer l;
         ReadLayer((*layers)[i], r.Path("layers") + "[" + std::to_string(i) + "]", l, error);
@@ -189,18 +195,26 @@ void ReadMusic(const Json& j, const std::string& path, MusicRecipe& m, std::stri
     r.Bool("loop", m.loop);
     r.Number("echoDelay", m.echoDelay, 0.f, 2.f);
     r.Number("echoFeedback", m.echoFeedback, 0.f, 0.9f);
+    auto tooMany = [&](const char* key, const Json& list, size_t most) {
+        if (list.size() <= most) return false;
+        r.Fail(r.Path(key) + ": more than " + std::to_string(most));
+        return true;
+    };
     if (const Json* ins = r.Take("instruments")) {
         if (!ins->is_object()) return r.Fail(r.Path("instruments") + ": not an object");
+        if (tooMany("instruments", *ins, kMaxParts)) return;
         for (auto it = ins->begin(); it != ins->end() && error.empty(); ++it)
             ReadInstrument(*it, r.Path("instruments") + "." + it.key(), m.instruments[it.key()], error);
     }
     if (const Json* hits = r.Take("hits")) {
         if (!hits->is_object()) return r.Fail(r.Path("hits") + ": not an object");
+        if (tooMany("hits", *hits, kMaxParts)) return;
         for (auto it = hits->begin(); it != hits->end() && error.empty(); ++it)
             ReadEffect(*it, r.Path("hits") + "." + it.key(), m.hits[it.key()], error, false);
     }
     if (const Json* order = r.Take("order")) {
         if (!order->is_array()) return r.Fail(r.Path("order") + ": not a list of section names");
+        if (tooMany("order", *order, kMaxSections)) return;
         for (const Json& s : *order) {
             if (!s.is_string()) return r.Fail(r.Path("order") + ": not a list of section names");
             m.order.push_back(s.get<std::string>());
@@ -209,6 +223,7 @@ void ReadMusic(const Json& j, const std::string& path, MusicRecipe& m, std::stri
     const Json* tracks = r.Take("tracks");
     if (!r.ok()) return;
     if (!tracks || !tracks->is_array()) return r.Fail(r.Path("tracks") + ": needs a list of tracks");
+    if (tooMany("tracks", *tracks, kMaxParts)) return;
     for (size_t i = 0; i < tracks->size() && error.empty(); ++i) {
         const std::string tp = r.Path("tracks") + "[" + std::to_string(i) + "]";
         MusicTrack t;
@@ -252,34 +267,71 @@ bool ReadFile(const std::filesystem::path& file, std::string& text, std::string&
     return true;
 }
 
-}  // namespace
+// A recipe read from its text, not yet synthesised.
+struct Recipe {
+    std::variant<EffectRecipe, MusicRecipe> what;
+    std::int64_t samples = 0;  // of its clip, at most
+};
 
-AudioClipPtr SoundBank::FromJson(std::string_view text, std::string& error) {
+bool Parse(std::string_view text, Recipe& out, std::string& error) {
     error.clear();
     Json j = Json::parse(text.begin(), text.end(), nullptr, false, true);
     if (j.is_discarded()) {
         error = "not valid JSON";
-        return nullptr;
+        return false;
     }
     if (!j.is_object()) {
         error = "not a recipe object";
-        return nullptr;
+        return false;
     }
-    const std::string type = j.value("type", std::string("effect"));
+    std::string type = "effect";
+    if (auto it = j.find("type"); it != j.end()) {
+        if (!it->is_string()) {
+            error = "recipe.type: not a text";
+            return false;
+        }
+        type = it->get<std::string>();
+    }
+    std::string name;
+    if (type == "effect") {
+        EffectRecipe e;
+        ReadEffect(j, "recipe", e, error, true);
+        if (!error.empty()) return false;
+        if (Synth::Work(e) > Synth::kMaxWork) {
+            error = "recipe: the effect asks for more than " + std::to_string(Synth::kMaxWork) + " oscillator samples";
+            return false;
+        }
+        name = e.name;
+        out.samples = Synth::Samples(e);
+        out.what = std::move(e);
+    } else if (type == "music") {
+        MusicRecipe m;
+        ReadMusic(j, "recipe", m, error);
+        if (!error.empty()) return false;
+        name = m.name;
+        out.samples = Synth::Samples(m);
+        out.what = std::move(m);
+    } else {
+        error = "recipe.type: '" + type + "' is not effect or music";
+        return false;
+    }
+    if (name.empty()) {
+        error = "recipe.name: missing";
+        return false;
+    }
+    return true;
+}
+
+AudioClipPtr Make(const Recipe& recipe, std::string& error) {
     std::vector<float> samples;
     std::string name;
     int rate = 0;
     bool loop = false;
-    if (type == "effect") {
-        EffectRecipe e;
-        ReadEffect(j, "recipe", e, error, true);
-        if (!error.empty()) return nullptr;
-        samples = Synth::Render(e);
-        name = e.name, rate = e.sampleRate, loop = e.loop;
-    } else if (type == "music") {
-        MusicRecipe m;
-        ReadMusic(j, "recipe", m, error);
-        if (!error.empty()) return nullptr;
+    if (const auto* e = std::get_if<EffectRecipe>(&recipe.what)) {
+        samples = Synth::Render(*e);
+        name = e->name, rate = e->sampleRate, loop = e->loop;
+    } else {
+        const auto& m = std::get<MusicRecipe>(recipe.what);
         std::vector<std::string> problems;
         samples = Synth::Render(m, &problems);
         if (!problems.empty()) {
@@ -287,20 +339,34 @@ AudioClipPtr SoundBank::FromJson(std::string_view text, std::string& error) {
             return nullptr;
         }
         name = m.name, rate = m.sampleRate, loop = m.loop;
-    } else {
-        error = "recipe.type: '" + type + "' is not effect or music";
-        return nullptr;
-    }
-    if (name.empty()) {
-        error = "recipe.name: missing";
-        return nullptr;
     }
     auto clip = AudioClip::Create(name, rate, std::move(samples));
     clip->loopable = loop;
     return clip;
 }
 
-int SoundBank::LoadDirectory(const std::string& dir) {
+// A few workers take jobs from a shared counter, in the given order.
+template <class Job>
+void Parallel(const std::vector<size_t>& order, Job job) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k = next++; k < order.size(); k = next++) job(order[k]);
+    };
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::thread> pool;
+    for (size_t w = 1; w < std::min(workers, order.size()); ++w) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+}
+
+}  // namespace
+
+AudioClipPtr SoundBank::FromJson(std::string_view text, std::string& error) {
+    Recipe recipe;
+    return Parse(text, recipe, error) ? Make(recipe, error) : nullptr;
+}
+
+int SoundBank::LoadDirectory(const std::string& dir, std::int64_t samples) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
@@ -310,33 +376,37 @@ int SoundBank::LoadDirectory(const std::string& dir) {
         return 0;
     }
     std::sort(files.begin(), files.end());
-    // Recipes are independent: synthesise them side by side, register in file order.
     struct Result {
+        Recipe recipe;
         AudioClipPtr clip;
         std::string error;
     };
-    auto make = [](std::filesystem::path file) {
-        Result r;
-        std::string text;
-        if (ReadFile(file, text, r.error)) r.clip = FromJson(text, r.error);
-        return r;
-    };
-    // A few workers take recipes from a shared counter, largest files (the music) first.
-    std::vector<size_t> byCost(files.size());
-    for (size_t i = 0; i < files.size(); ++i) byCost[i] = i;
-    std::vector<std::uintmax_t> sizes(files.size());
-    for (size_t i = 0; i < files.size(); ++i) sizes[i] = std::filesystem::file_size(files[i], ec);
-    std::stable_sort(byCost.begin(), byCost.end(), [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });
     std::vector<Result> results(files.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t k = next++; k < byCost.size(); k = next++) results[byCost[k]] = make(files[byCost[k]]);
-    };
-    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-    std::vector<std::thread> pool;
-    for (size_t w = 1; w < std::min(workers, files.size()); ++w) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
+    std::vector<size_t> inOrder(files.size());
+    for (size_t i = 0; i < files.size(); ++i) inOrder[i] = i;
+    Parallel(inOrder, [&](size_t i) {
+        std::string text;
+        Result& r = results[i];
+        if (ReadFile(files[i], text, r.error) && !Parse(text, r.recipe, r.error) && r.error.empty())
+            r.error = "cannot be read";
+    });
+    // The bank's samples are shared out in file order, so the same files always make the same bank.
+    std::int64_t budget = samples;
+    std::vector<size_t> toMake;
+    for (size_t i = 0; i < files.size(); ++i) {
+        Result& r = results[i];
+        if (!r.error.empty()) continue;
+        if (r.recipe.samples > budget) {
+            r.error = "the sound bank is full (" + std::to_string(samples) + " samples); skipped";
+            continue;
+        }
+        budget -= r.recipe.samples;
+        toMake.push_back(i);
+    }
+    // Largest first (the music), so the workers finish together.
+    std::stable_sort(toMake.begin(), toMake.end(),
+                     [&](size_t a, size_t b) { return results[a].recipe.samples > results[b].recipe.samples; });
+    Parallel(toMake, [&](size_t i) { results[i].clip = Make(results[i].recipe, results[i].error); });
     int loaded = 0;
     std::set<std::string> seen;
     for (size_t i = 0; i < files.size(); ++i) {

@@ -4,6 +4,7 @@
 
 #include "runtime/audio/AudioClip.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,13 @@ namespace rt {
 
 class SoundBank {
 public:
+    // The most samples one bank's clips hold together; recipes beyond it (in file order) are skipped.
+    static constexpr std::int64_t kMaxBankSamples = std::int64_t{48} << 20;
+
     // Synthesises every recipe file of `dir` and registers the clips; returns how many. A file
-    // that cannot be read or has a bad value is logged (file and field) and skipped.
-    static int LoadDirectory(const std::string& dir);
+    // that cannot be read, has a bad value or no longer fits in `samples` is logged (file and
+    // field) and skipped.
+    static int LoadDirectory(const std::string& dir, std::int64_t samples = kMaxBankSamples);
     // The clip of one recipe text; null (and `error` set) when it is malformed.
     static AudioClipPtr FromJson(std::string_view text, std::string& error);
     // The content folder's bank, once per process. True only for the call that loaded it.

@@ -2,6 +2,8 @@
 // every few samples and held or interpolated in between, which keeps a whole bank quick to make.
 #include "runtime/audio/Synth.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -284,8 +286,9 @@ double Synth::NoteFrequency(std::string_view note, int transpose) {
     return 440.0 * std::exp2((midi - 69) / 12.0);
 }
 
-std::vector<float> Synth::Render(const EffectRecipe& r) {
-    const int rate = std::clamp(r.sampleRate, 8000, 96000);
+namespace {
+
+double EffectSeconds(const EffectRecipe& r) {
     double seconds = r.length;
     if (seconds <= 0.0) {
         for (const SynthLayer& l : r.layers) seconds = std::max(seconds, static_cast<double>(LayerSeconds(l)));
@@ -295,8 +298,26 @@ std::vector<float> Synth::Render(const EffectRecipe& r) {
             seconds += r.echoDelay * repeats;
         }
     }
-    seconds = std::min(seconds, 60.0);
-    const auto length = static_cast<size_t>(std::llround(seconds * rate));
+    return std::min(seconds, 60.0);
+}
+
+int RateOf(int sampleRate) { return std::clamp(sampleRate, 8000, 96000); }
+
+}  // namespace
+
+std::int64_t Synth::Samples(const EffectRecipe& r) { return std::llround(EffectSeconds(r) * RateOf(r.sampleRate)); }
+
+std::int64_t Synth::Work(const EffectRecipe& r) {
+    const double seconds = EffectSeconds(r);
+    double work = 0.0;
+    for (const SynthLayer& l : r.layers)
+        work += std::min(static_cast<double>(l.attack + l.sustain + l.decay), seconds) * RateOf(r.sampleRate);
+    return static_cast<std::int64_t>(work) + Samples(r);
+}
+
+std::vector<float> Synth::Render(const EffectRecipe& r) {
+    const int rate = RateOf(r.sampleRate);
+    const auto length = static_cast<size_t>(Samples(r));
     // A loop is rendered a little longer and its tail faded into its start.
     const size_t fade = r.loop ? std::min<size_t>(length / 4, static_cast<size_t>(0.05 * rate)) : 0;
     std::vector<float> out(length + fade, 0.f);
@@ -314,6 +335,53 @@ std::vector<float> Synth::Render(const EffectRecipe& r) {
     return out;
 }
 
+namespace {
+
+// The steps of each section of the order; each distinct section and pattern is measured once.
+std::vector<int> OrderSteps(const MusicRecipe& r) {
+    std::map<const std::string*, int> tokens;
+    std::map<std::string, int> sections;
+    std::vector<int> steps;
+    steps.reserve(r.order.size());
+    for (const std::string& s : r.order) {
+        auto it = sections.find(s);
+        if (it == sections.end()) {
+            int n = 0;
+            for (const MusicTrack& t : r.tracks)
+                if (const std::string* p = PatternFor(t, s)) {
+                    auto [known, fresh] = tokens.try_emplace(p, 0);
+                    if (fresh) known->second = static_cast<int>(Tokens(*p).size());
+                    n = std::max(n, known->second);
+                }
+            it = sections.emplace(s, n).first;
+        }
+        steps.push_back(it->second);
+    }
+    return steps;
+}
+
+double StepSeconds(const MusicRecipe& r) { return 60.0 / (std::max(r.bpm, 1.f) * std::max(r.stepsPerBeat, 1)); }
+
+// Music that ends rings out: room for the last notes' release, hits and echoes.
+double TailSeconds(const MusicRecipe& r) {
+    if (r.loop) return 0.0;
+    double tail = 0.0;
+    for (const auto& [n, ins] : r.instruments) tail = std::max(tail, static_cast<double>(ins.release));
+    return tail + 1.0 + (r.echoFeedback > 0.f ? 4.0 * r.echoDelay : 0.0);
+}
+
+}  // namespace
+
+double Synth::Seconds(const MusicRecipe& r) {
+    std::int64_t steps = 0;
+    for (int n : OrderSteps(r)) steps += n;
+    return static_cast<double>(steps) * StepSeconds(r);
+}
+
+std::int64_t Synth::Samples(const MusicRecipe& r) {
+    return std::llround((std::min(Seconds(r), kMaxMusicSeconds) + TailSeconds(r)) * RateOf(r.sampleRate));
+}
+
 int Synth::SectionSteps(const MusicRecipe& recipe, const std::string& section) {
     int steps = 0;
     for (const MusicTrack& t : recipe.tracks)
@@ -325,34 +393,43 @@ std::vector<float> Synth::Render(const MusicRecipe& r, std::vector<std::string>*
     auto problem = [&](std::string text) {
         if (problems) problems->push_back(std::move(text));
     };
-    const int rate = std::clamp(r.sampleRate, 8000, 96000);
-    const double stepSeconds = 60.0 / (std::max(r.bpm, 1.f) * std::max(r.stepsPerBeat, 1));
-    std::vector<int> sectionSteps;
+    const int rate = RateOf(r.sampleRate);
+    const double stepSeconds = StepSeconds(r);
+    const std::vector<int> sectionSteps = OrderSteps(r);
     std::int64_t totalSteps = 0;
-    for (const std::string& s : r.order) {
-        sectionSteps.push_back(SectionSteps(r, s));
-        totalSteps += sectionSteps.back();
-    }
+    for (int n : sectionSteps) totalSteps += n;
     auto stepTime = [&](std::int64_t step) {
         return (static_cast<double>(step) + ((step & 1) ? std::clamp(r.swing, 0.f, 0.5f) : 0.f)) * stepSeconds;
     };
-    // Music that ends rings out: room for the last notes' release, hits and echoes.
-    double tail = 0.0;
-    if (!r.loop) {
-        for (const auto& [n, ins] : r.instruments) tail = std::max(tail, static_cast<double>(ins.release));
-        tail += 1.0 + (r.echoFeedback > 0.f ? 4.0 * r.echoDelay : 0.0);
+    const double seconds = static_cast<double>(totalSteps) * stepSeconds;
+    if (seconds > kMaxMusicSeconds) {
+        problem(fmt::format("the music lasts {:.0f} s; at most {:.0f}", seconds, kMaxMusicSeconds));
+        return {};
     }
-    const auto total = static_cast<size_t>(std::llround((std::min(totalSteps * stepSeconds, 600.0) + tail) * rate));
+    const auto total = static_cast<size_t>(std::llround((seconds + TailSeconds(r)) * rate));
+    if (static_cast<std::int64_t>(total) > kMaxSamples) {
+        problem(fmt::format("{} samples at {} Hz; a clip holds at most {}", total, rate, kMaxSamples));
+        return {};
+    }
     std::vector<float> mix(total, 0.f);
     if (total == 0) return mix;
 
+    // Every oscillator sample rendered counts against the clip's work, hits and notes alike.
+    std::int64_t work = static_cast<std::int64_t>(total);
+    auto overWork = [&] {
+        problem(fmt::format("the music asks for more than {} oscillator samples", kMaxWork));
+        return std::vector<float>{};
+    };
     std::map<std::string, std::vector<float>> hitSamples;
     for (const auto& [name, hit] : r.hits) {
         EffectRecipe h = hit;
         h.sampleRate = rate;
         h.loop = false;
+        work += Work(h);
+        if (work > kMaxWork) return overWork();
         hitSamples[name] = Render(h);
     }
+    bool tooMuch = false;
 
     struct Note {
         std::vector<double> freqs;
@@ -376,7 +453,11 @@ std::vector<float> Synth::Render(const MusicRecipe& r, std::vector<std::string>*
             const double gate = stepTime(endStep) - start;
             const auto at = static_cast<std::int64_t>(std::llround(start * rate));
             const float perVoice = track.volume / std::sqrt(static_cast<float>(current.freqs.size()));
-            for (double f : current.freqs) RenderNote(*ins, f, at, gate, perVoice, rate, r.loop, mix);
+            const auto count = static_cast<std::int64_t>(std::ceil((gate + ins->release) * rate));
+            work += count * static_cast<std::int64_t>(current.freqs.size()) * (ins->detune != 0.f ? 2 : 1);
+            tooMuch = tooMuch || work > kMaxWork;
+            if (!tooMuch)
+                for (double f : current.freqs) RenderNote(*ins, f, at, gate, perVoice, rate, r.loop, mix);
             current.freqs.clear();
         };
         std::int64_t globalStep = 0;
@@ -398,7 +479,9 @@ std::vector<float> Synth::Render(const MusicRecipe& r, std::vector<std::string>*
                         continue;
                     }
                     const auto at = static_cast<std::int64_t>(std::llround(stepTime(globalStep) * rate));
-                    for (size_t i = 0; i < h->second.size(); ++i) {
+                    work += static_cast<std::int64_t>(h->second.size());
+                    tooMuch = tooMuch || work > kMaxWork;
+                    for (size_t i = 0; !tooMuch && i < h->second.size(); ++i) {
                         std::int64_t p = at + static_cast<std::int64_t>(i);
                         if (p >= static_cast<std::int64_t>(total)) {
                             if (!r.loop) break;
@@ -424,6 +507,7 @@ std::vector<float> Synth::Render(const MusicRecipe& r, std::vector<std::string>*
             }
         }
         if (!hits) finish(globalStep);
+        if (tooMuch) return overWork();
     }
     Echo(mix, rate, r.echoDelay, r.echoFeedback, r.loop);
     if (!r.loop) {

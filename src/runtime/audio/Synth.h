@@ -103,9 +103,23 @@ struct MusicRecipe {
 
 class Synth {
 public:
+    // The most a recipe may ask for: music beyond them is refused with a problem, and the sound bank
+    // refuses effects beyond them, so that content cannot stall the start or exhaust memory.
+    static constexpr double kMaxMusicSeconds = 300.0;
+    static constexpr std::int64_t kMaxSamples = std::int64_t{16} << 20;  // in one clip
+    static constexpr std::int64_t kMaxWork = std::int64_t{256} << 20;   // oscillator samples for one clip
+
     static std::vector<float> Render(const EffectRecipe& recipe);
-    // Problems in the patterns (unknown notes, instruments, hits) are added to `problems`.
+    // Problems in the patterns (unknown notes, instruments, hits) are added to `problems`; music
+    // beyond the limits above gives no samples and a problem.
     static std::vector<float> Render(const MusicRecipe& recipe, std::vector<std::string>* problems = nullptr);
+    // The samples of the clip an effect gives, and the oscillator samples rendering it takes.
+    static std::int64_t Samples(const EffectRecipe& recipe);
+    static std::int64_t Work(const EffectRecipe& recipe);
+    // The samples of the clip music gives, at most (its ringing-out tail is trimmed).
+    static std::int64_t Samples(const MusicRecipe& recipe);
+    // The length of the music's sections in turn, before any ringing out.
+    static double Seconds(const MusicRecipe& recipe);
     // Steps of a section: the longest pattern any track has for it.
     static int SectionSteps(const MusicRecipe& recipe, const std::string& section);
     // Frequency of a note name such as "A4" (440 Hz), "C#5", "Eb3"; 0 when it is not one.

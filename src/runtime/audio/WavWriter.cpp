@@ -36,7 +36,13 @@ bool WavWriter::Open(const std::string& path, int rate, int channels) {
     Put16(h + 32, static_cast<std::uint16_t>(channels * 2));
     Put16(h + 34, 16);
     h[36] = 'd', h[37] = 'a', h[38] = 't', h[39] = 'a';
-    std::fwrite(h, 1, sizeof h, file_);
+    // Flushed at once: a full device or a file that takes no writes shows now, not at the end.
+    if (std::fwrite(h, 1, sizeof h, file_) != sizeof h || std::fflush(file_) != 0) {
+        Log::Error("Cannot write sound to '" + path + "'");
+        std::fclose(file_);
+        file_ = nullptr;
+        return false;
+    }
     return true;
 }
 
@@ -61,17 +67,18 @@ void WavWriter::Write(const float* samples, std::size_t count) {
     }
 }
 
-void WavWriter::Close() {
-    if (!file_) return;
+bool WavWriter::Close() {
+    if (!file_) return !failed_;
     unsigned char size[4];
     Put32(size, 36 + dataBytes_);
-    std::fseek(file_, 4, SEEK_SET);
-    std::fwrite(size, 1, 4, file_);
+    bool ok = std::fseek(file_, 4, SEEK_SET) == 0 && std::fwrite(size, 1, 4, file_) == 4;
     Put32(size, dataBytes_);
-    std::fseek(file_, 40, SEEK_SET);
-    std::fwrite(size, 1, 4, file_);
-    std::fclose(file_);
+    ok = ok && std::fseek(file_, 40, SEEK_SET) == 0 && std::fwrite(size, 1, 4, file_) == 4;
+    ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
+    if (!ok && !failed_) Log::Error("Writing sound to '" + path_ + "' failed at its end");
+    failed_ = failed_ || !ok;
+    return !failed_;
 }
 
 }  // namespace rt

@@ -14,10 +14,12 @@ public:
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;
 
+    // False (and logged) when the file cannot be created or refuses its header.
     bool Open(const std::string& path, int rate, int channels);
     // Interleaved float samples, clamped to -1..1 and rounded to 16 bits.
     void Write(const float* samples, std::size_t count);
-    void Close();
+    // Whether every sample and the final header reached the file.
+    bool Close();
     bool isOpen() const { return file_ != nullptr; }
 
 private:

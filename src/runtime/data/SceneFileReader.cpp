@@ -26,6 +26,7 @@ using Json = nlohmann::json;
 // Far beyond authored data; they bound every recursion that hostile input could drive.
 constexpr size_t kMaxJsonDepth = 256;
 constexpr int kMaxObjectDepth = 100;
+constexpr size_t kMaxComponentsPerObject = 64;
 constexpr size_t kMaxShownText = 60;
 
 // The refusal of a file: thrown where the fault is found, caught once in Read.
@@ -392,6 +393,9 @@ private:
 
     void AddComponent(const Json& j, GameObject& go, const std::string& path, size_t index) {
         const std::string slot = path + ": components[" + std::to_string(index) + "]";
+        if (go.components().size() >= kMaxComponentsPerObject)
+            Fail(slot, "more than " + std::to_string(kMaxComponentsPerObject) + " components on one object" +
+                           (index < kMaxComponentsPerObject ? ", with those of its template" : ""));
         if (!j.is_object()) Fail(slot, "expected an object with a \"type\", got " + Describe(j));
         auto it = j.find("type");
         if (it == j.end() || !it->is_string()) Fail(slot, "expected a \"type\" naming a component type");

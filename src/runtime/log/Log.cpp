@@ -30,10 +30,34 @@ spdlog::logger& Console() {
 void Log::Write(LogLevel level, std::string_view line) {
     for (LogCapture* c : Captures()) c->lines_.push_back({level, std::string(line)});
     if (g_quiet) return;
+    const std::string shown = Printable(line);
     if (level == LogLevel::Error)
-        Console().error("{}", line);
+        Console().error("{}", shown);
     else
-        Console().info("{}", line);
+        Console().info("{}", shown);
+}
+
+std::string Log::Printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    auto escape = [&](unsigned char c) {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) {
+            escape(c);
+        } else if (c == 0xc2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xe0) == 0x80) {
+            escape(c);
+            escape(static_cast<unsigned char>(text[++i]));
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }

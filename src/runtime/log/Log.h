@@ -19,6 +19,11 @@ void Write(LogLevel level, std::string_view line);
 // Silences the console (benchmarks, noisy tests); captures still see every line.
 void SetQuiet(bool quiet);
 
+// `text` with every control character (C0, DEL and the UTF-8 encoded C1 range) written as \xNN, so
+// that text from outside (a typed name, a file, a server) echoed to a terminal cannot steer it or
+// forge a line. The console gets every log line this way; captures see lines as they were logged.
+std::string Printable(std::string_view text);
+
 }  // namespace Log
 
 // Collects every line logged while it lives; nests (the innermost and all outer captures see lines).

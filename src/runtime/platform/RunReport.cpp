@@ -1,6 +1,8 @@
 // The run's summary line.
 #include "runtime/platform/RunReport.h"
 
+#include "runtime/log/Log.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -15,11 +17,11 @@ Report& R() {
     static Report r;
     return r;
 }
-// Keeps the line parseable: no spaces or '=' inside a value.
+// Keeps the line parseable and printable: no spaces or '=' inside a value, control characters escaped.
 std::string Clean(std::string_view v) {
     std::string s(v);
-    std::replace_if(s.begin(), s.end(), [](char c) { return c == ' ' || c == '=' || c == '\n' || c == '\t'; }, '_');
-    return s.empty() ? "-" : s;
+    std::replace_if(s.begin(), s.end(), [](char c) { return c == ' ' || c == '='; }, '_');
+    return s.empty() ? "-" : Log::Printable(s);
 }
 }  // namespace
 

@@ -8,20 +8,32 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 namespace rt {
 
+namespace Prefs {
+class Batch;
+}
+
 // Main thread only. Reads never touch the disk; every setter returns after its value is durable
 // (it survives a killed process and a power cut), unless the disk refuses writes: then play goes on
-// from memory, one error is logged, and later writes try to bring the file up to date again.
-// A file found damaged at start is moved aside (never deleted) and the store starts empty.
+// from memory, one error is logged, and the store tries again on a timer (Poll) and when asked
+// (Flush) until the file is up to date. Several values meant to change together are set inside a
+// `Prefs::Batch` (Prefs.h), which commits them as one.
+//
+// The file is marked as ours (application id and format version) and judged before anything is
+// written to it: a file of another program, or one found damaged, is moved aside exactly as it was
+// (never deleted) and the store is restored from the last good copy, which a clean start refreshes,
+// with the rows of the damaged file that still read laid over it.
 class PrefStore {
 public:
     struct Options {
-        // While the disk refuses writes, the shortest wait between two attempts to catch up
-        // (attempts are made by writes, never by reads).
+        // While the disk refuses writes, the shortest wait between two attempts to catch up.
         std::chrono::milliseconds retryInterval{2000};
+        // Called after each commit has reached the disk (probes and tests stop a process there).
+        std::function<void()> afterCommit;
     };
 
     explicit PrefStore(std::filesystem::path dbFile);
@@ -44,12 +56,26 @@ public:
     void SetString(std::string_view key, std::string_view value);
     void DeleteAll();
 
+    // Retries a refused save once the retry interval has passed; the game calls it every frame.
+    void Poll();
+    // Tries at once to bring the disk up to date (at shutdown), again and again for up to `patience`
+    // (another program may hold the file for a moment). Whether everything set so far is on the
+    // disk; false for a memory-only store that was written to.
+    bool Flush(std::chrono::milliseconds patience = std::chrono::milliseconds(0));
+
     // Whether the disk holds everything set so far (false for a memory-only store).
     bool IsPersisting() const;
     // The database file; empty for a memory-only store.
     const std::filesystem::path& File() const { return file_; }
+    // The last good copy beside `dbFile`.
+    static std::filesystem::path BackupFile(const std::filesystem::path& dbFile);
+
+    // What marks the file as this store's (its application id and format version).
+    static constexpr int kApplicationId = 0x514e444c;
+    static constexpr int kFormatVersion = 1;
 
 private:
+    friend class Prefs::Batch;
     struct Disk;
     struct KeyHash {
         using is_transparent = void;
@@ -59,12 +85,20 @@ private:
     using Mirror = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
     PrefStore();
+    void Open(const Options& options);
     void Store(std::string_view key, Value value);
     const Value* Find(std::string_view key) const;
+    void BeginBatch();
+    void EndBatch();
 
     std::filesystem::path file_;
     Mirror mirror_;
     std::unique_ptr<Disk> disk_;  // null when memory-only
+    bool changedInMemory_ = false;  // a memory-only store was written to
+    // Inside a batch: whether it emptied the store, and the keys it set since.
+    int batchDepth_ = 0;
+    bool batchCleared_ = false;
+    std::unordered_set<std::string> batchKeys_;
 };
 
 }  // namespace rt

@@ -8,6 +8,7 @@ namespace rt::Prefs {
 namespace {
 
 PrefStore* g_installed = nullptr;
+std::uint64_t g_generation = 0;
 
 const char* Env(const char* name) {
     const char* v = std::getenv(name);
@@ -18,11 +19,24 @@ const char* Env(const char* name) {
 
 namespace detail {
 void Forget(const PrefStore* store) {
-    if (g_installed == store) g_installed = nullptr;
+    if (g_installed == store) {
+        g_installed = nullptr;
+        ++g_generation;
+    }
 }
+void Cleared() { ++g_generation; }
 }  // namespace detail
 
-void Install(PrefStore* store) { g_installed = store; }
+void Install(PrefStore* store) {
+    g_installed = store;
+    ++g_generation;
+}
+
+std::uint64_t Generation() { return g_generation; }
+
+Batch::Batch() : Batch(Current()) {}
+Batch::Batch(PrefStore& store) : store_(store) { store_.BeginBatch(); }
+Batch::~Batch() { store_.EndBatch(); }
 
 PrefStore& Current() {
     if (g_installed) return *g_installed;

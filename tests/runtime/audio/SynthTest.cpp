@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -123,6 +127,7 @@ TEST(SynthTest, BadRecipesAreRefusedWithThePathOfTheFault) {
         {R"({"name":"x","layers":[]})", "recipe.layers: needs a list of layers"},
         {R"({"layers":[{}]})", "recipe.name: missing"},
         {R"({"name":"x","type":"poem","layers":[{}]})", "recipe.type: 'poem' is not effect or music"},
+        {R"({"name":"x","type":null,"layers":[{}]})", "recipe.type: not a text"},
         {R"({"name":"m","type":"music","order":["A"],"tracks":[{"instrument":"harp"}]})",
          "recipe.tracks[0].instrument: no instrument 'harp'"},
     };
@@ -138,6 +143,55 @@ TEST(SynthTest, BadRecipesAreRefusedWithThePathOfTheFault) {
     EXPECT_EQ(ok->name, "Blip");
     EXPECT_EQ(ok->frequency, 8000);
     EXPECT_NEAR(ok->length(), 0.1f, 1e-3f);
+}
+
+// Recipes that would stall the start or exhaust memory are refused before any sound is made.
+TEST(SynthTest, RecipesThatAskForTooMuchAreRefusedAtOnce) {
+    auto repeated = [](const std::string& item, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += (i ? "," : "") + item;
+        return s;
+    };
+    const std::string scale = R"("patterns":{"A":"C4 D4 E4 F4 G4 A4 B4 C5 C4 D4 E4 F4 G4 A4 B4 C5"})";
+    auto music = [&](const std::string& rate, const std::string& order, const std::string& tracks) {
+        return R"({"name":"m","type":"music","sampleRate":)" + rate + R"(,"order":[)" + order +
+               R"(],"instruments":{"i":{"detune":10}},"tracks":[)" + tracks + "]}";
+    };
+    const std::string track = R"({"instrument":"i",)" + scale + "}";
+    const std::string longLayer = R"({"attack":30,"sustain":30,"decay":30})";
+    const std::pair<std::string, const char*> cases[] = {
+        {music("96000", repeated(R"("A")", 2000), track), "recipe.tracks: the music lasts 4000 s; at most 300"},
+        {music("32000", repeated(R"("A")", 5000), track), "recipe.order: more than 4096"},
+        {music("32000", R"("A")", repeated(track, 65)), "recipe.tracks: more than 64"},
+        {music("96000", repeated(R"("A")", 100), track), "recipe.tracks: 19200000 samples at 96000 Hz"},
+        {music("48000", repeated(R"("A")", 120), repeated(track, 64)),
+         "recipe.tracks: the music asks for more than"},
+        {R"({"name":"x","layers":[)" + repeated("{}", 65) + "]}", "recipe.layers: more than 64"},
+        {R"({"name":"x","sampleRate":96000,"layers":[)" + repeated(longLayer, 64) + "]}",
+         "recipe: the effect asks for more than"},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(expected);
+        std::string error;
+        EXPECT_EQ(rt::SoundBank::FromJson(text, error), nullptr);
+        EXPECT_TRUE(error.starts_with(expected)) << error;
+    }
+}
+
+// A bank's clips share one budget of samples, given out in file order.
+TEST(SoundBankTest, RecipesBeyondTheBanksSamplesAreSkipped) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quendral-bank-sounds-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"BudgetA", "BudgetB", "BudgetC"})
+        std::ofstream(dir / (std::string(name) + ".json"))
+            << R"({"name":")" << name << R"(","sampleRate":8000,"length":1,"layers":[{"sustain":1}]})";
+    rt::LogCapture log;
+    EXPECT_EQ(rt::SoundBank::LoadDirectory(dir.string(), 20000), 2);
+    EXPECT_TRUE(log.Contains("BudgetC.json: the sound bank is full (20000 samples)"));
+    EXPECT_NE(rt::AudioClip::FindLoaded("BudgetB"), nullptr);
+    EXPECT_EQ(rt::AudioClip::FindLoaded("BudgetC"), nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SoundBankTest, TheGamesBankHasEveryNameItPlaysAndNothingClips) {
