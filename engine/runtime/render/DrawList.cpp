@@ -1,27 +1,30 @@
-// Per-frame draw lists.
+// Per-frame draw lists, kept by the running engine.
 #include "runtime/render/DrawList.h"
 
+#include "runtime/scene/Engine.h"
+
 namespace rt {
+namespace {
 
-std::vector<Quad2D>& DrawList::Interface() {
-    static std::vector<Quad2D> list;
-    return list;
-}
+struct Lists {
+    std::vector<Quad2D> interface;
+    std::vector<Quad2D> overlay;
+    std::vector<Billboard> billboards;
+};
 
-std::vector<Quad2D>& DrawList::Overlay() {
-    static std::vector<Quad2D> list;
-    return list;
-}
+Lists& L() { return Engine::Get().ModuleState<Lists>(); }
 
-std::vector<Billboard>& DrawList::Billboards() {
-    static std::vector<Billboard> list;
-    return list;
-}
+}  // namespace
+
+std::vector<Quad2D>& DrawList::Interface() { return L().interface; }
+std::vector<Quad2D>& DrawList::Overlay() { return L().overlay; }
+std::vector<Billboard>& DrawList::Billboards() { return L().billboards; }
 
 void DrawList::ClearAll() {
-    Interface().clear();
-    Overlay().clear();
-    Billboards().clear();
+    Lists& l = L();
+    l.interface.clear();
+    l.overlay.clear();
+    l.billboards.clear();
 }
 
 }  // namespace rt

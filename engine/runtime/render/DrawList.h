@@ -1,6 +1,6 @@
 // Per-frame lists of things to draw that any runtime module can fill: screen-space quads for the
-// interface and the GUI overlay, and camera-facing quads (particles) in the world. The drawing
-// backend consumes and clears them each frame; headless runs just clear them.
+// interface and the GUI overlay, and camera-facing quads (particles) in the world. They belong to
+// the running engine, which empties them after each frame's drawing steps, drawn or not.
 #pragma once
 
 #include "runtime/render/Texture.h"
@@ -38,6 +38,7 @@ public:
     // The GUI pass, drawn in front of everything (the full-screen fade).
     static std::vector<Quad2D>& Overlay();
     static std::vector<Billboard>& Billboards();
+    // The engine's end of the drawing steps.
     static void ClearAll();
 };
 

@@ -49,16 +49,15 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullBackend>();
 }
 
-void RenderSystem::Render() {
-    const bool draws = backend_->drawsFrames();
-    if (draws) {
-        BuildFrame();
-        backend_->DrawWorld(frame_);
-        backend_->DrawQuads(DrawList::Interface(), frame_.width, frame_.height);
-    }
-    Engine::Get().RunGuiPass();
-    if (draws) backend_->DrawQuads(DrawList::Overlay(), frame_.width, frame_.height);
-    DrawList::ClearAll();
+void RenderSystem::DrawWorld() {
+    if (!backend_->drawsFrames()) return;
+    BuildFrame();
+    backend_->DrawWorld(frame_);
+    backend_->DrawQuads(DrawList::Interface(), frame_.width, frame_.height);
+}
+
+void RenderSystem::DrawOverlay() {
+    if (backend_->drawsFrames()) backend_->DrawQuads(DrawList::Overlay(), frame_.width, frame_.height);
 }
 
 Camera* RenderSystem::mainCamera() const {

@@ -1,9 +1,8 @@
 // The renderer as a frame system: keeps the enabled cameras, lights, scene settings and mesh
-// renderers, assembles each frame (culling and sorting) and hands it to the backend. In the
-// frame's drawing step it draws the world, the interface canvas (DrawList::Interface), then runs
-// the GUI pass and draws its overlay (DrawList::Overlay) in front of everything; the draw lists
-// are cleared afterwards whichever backend is installed. It runs after every other system, so
-// their drawing-step contributions to the lists are in.
+// renderers, assembles each frame (culling and sorting) and hands it to the backend. It draws the
+// world and the interface canvas (DrawList::Interface) in the frame's first drawing step, and the
+// overlay the GUI pass filled (DrawList::Overlay) in front of everything after it. It runs after
+// every other system, so their contributions to the lists are in.
 #pragma once
 
 #include "runtime/render/RenderBackend.h"
@@ -26,7 +25,8 @@ public:
     ~RenderSystem() override;
 
     int Order() const override { return 1000; }
-    void Render() override;
+    void DrawWorld() override;
+    void DrawOverlay() override;
 
     // nullptr installs the null backend. Drop a GL backend before its window closes.
     void SetBackend(std::unique_ptr<RenderBackend> backend);

@@ -3,6 +3,7 @@
 
 #include "runtime/input/Input.h"
 #include "runtime/log/Log.h"
+#include "runtime/render/DrawList.h"
 #include "runtime/scene/ReferenceRemap.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/time/Time.h"
@@ -45,7 +46,25 @@ Engine::~Engine() {
     systems_.clear();
     pendingSystems_.clear();
     scene_.reset();
+    DropModuleStates();
     g_engine = nullptr;
+}
+
+void Engine::DropModuleStates() {
+    // Last made, first dropped: a module's state may hold on to what another one made. A
+    // destructor that asks for state anew gets a fresh one, dropped in the next round.
+    while (!moduleStateOrder_.empty()) {
+        const size_t slot = moduleStateOrder_.back();
+        moduleStateOrder_.pop_back();
+        std::unique_ptr<ModuleStateBase> state = std::move(moduleStates_[slot]);
+        state.reset();
+    }
+    moduleStates_.clear();
+}
+
+size_t Engine::NewModuleStateSlot() {
+    static size_t next = 0;
+    return next++;
 }
 
 Engine& Engine::Get() {
@@ -113,9 +132,11 @@ void Engine::Frame(std::int64_t realNanos) {
     RunList(kSlotLate, [](Component& c) { c.LateUpdate(); });
     EachSystem([](System& s) { s.AfterLateUpdate(); });
 
-    guiRan_ = false;
-    EachSystem([](System& s) { s.Render(); });
-    if (!guiRan_) RunGuiPass();
+    EachSystem([](System& s) { s.DrawWorld(); });
+    RunList(kSlotGui, [](Component& c) { c.OnGUI(); });
+    EachSystem([](System& s) { s.DrawOverlay(); });
+    // Whether or not anything drew them: the lists hold one frame.
+    DrawList::ClearAll();
 
     EndOfFrame();
     inFrame_ = false;
@@ -124,11 +145,6 @@ void Engine::Frame(std::int64_t realNanos) {
 void Engine::StepSeconds(float seconds) {
     const auto frames = static_cast<int>(std::ceil(seconds * 60.f - 1e-4f));
     StepFrames(std::max(frames, 0));
-}
-
-void Engine::RunGuiPass() {
-    guiRan_ = true;
-    RunList(kSlotGui, [](Component& c) { c.OnGUI(); });
 }
 
 void Engine::Quit() {

@@ -1,5 +1,8 @@
 // The frame loop and the scene: owns every live object, calls components at their moments,
-// runs timed sequences, destroys at the end of the frame and switches scenes.
+// runs timed sequences, destroys at the end of the frame and switches scenes. It also owns the
+// runtime's mutable state for the run (draw lists, the screen, the platform in force, the asset
+// registries: see ModuleState), so an engine can be made, run and dropped, and the next one
+// starts afresh.
 //
 // One frame:
 //  1. systems poll platform events; the input state takes them (edges last one frame)
@@ -10,7 +13,8 @@
 //  5. Update
 //  6. timed sequences whose wait is over
 //  7. systems' AfterSequences (animation, particles, shakes), then LateUpdate
-//  8. systems' AfterLateUpdate, then drawing and the GUI pass (OnGUI)
+//  8. systems' AfterLateUpdate; drawing in three steps: the world (systems' DrawWorld), the GUI
+//     pass (OnGUI), the overlay (systems' DrawOverlay); then the frame's draw lists are emptied
 //  9. pending destructions, then a pending scene load
 #pragma once
 
@@ -37,8 +41,10 @@ public:
     virtual void FixedStep(float dt) {}
     virtual void AfterSequences(float dt) {}
     virtual void AfterLateUpdate() {}
-    // Draws the frame; a drawing system calls Engine::RunGuiPass where the GUI belongs.
-    virtual void Render() {}
+    // Drawing, around the GUI pass: the world and the interface canvas first, then the overlay
+    // that the GUI pass filled, in front of everything.
+    virtual void DrawWorld() {}
+    virtual void DrawOverlay() {}
     // After a new scene's objects have been created and enabled.
     virtual void SceneLoaded() {}
     // Systems with a lower order run first in every phase.
@@ -78,7 +84,6 @@ public:
     void Step() { Frame(kFrameNanos60); }
     void StepFrames(int frames) { for (int i = 0; i < frames; ++i) Step(); }
     void StepSeconds(float seconds);
-    void RunGuiPass();
     // Calls OnApplicationQuit on every component, then asks the driver to stop.
     void Quit();
     bool quitRequested() const { return quitRequested_; }
@@ -88,6 +93,12 @@ public:
     template <class T> T& GetSystem();
     template <class T> T* FindSystem() const;
     void AddSystem(std::type_index type, std::shared_ptr<System> system);
+
+    // --- State of the run
+    // What a runtime module keeps for one run (its registries, lists and settings), made on first
+    // use and dropped with the engine once its scene is gone. Modules reach it through their own
+    // static API, so no mutable state of theirs outlives the engine.
+    template <class T> T& ModuleState();
 
     // --- Sequences
     Scheduler& sequences() { return scheduler_; }
@@ -154,6 +165,21 @@ private:
     void SortSystems();
     // Runs `f` on every system; systems created meanwhile join after the walk.
     template <class F> void EachSystem(F&& f);
+    void DropModuleStates();
+
+    struct ModuleStateBase {
+        virtual ~ModuleStateBase() = default;
+    };
+    template <class T> struct ModuleStateBox final : ModuleStateBase {
+        T value;
+    };
+    static size_t NewModuleStateSlot();
+    template <class T> static size_t ModuleStateSlot() {
+        static const size_t slot = NewModuleStateSlot();
+        return slot;
+    }
+    std::vector<std::unique_ptr<ModuleStateBase>> moduleStates_;  // by slot
+    std::vector<size_t> moduleStateOrder_;                         // slots, in the order made
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     CallbackList lists_[4];
@@ -178,8 +204,21 @@ private:
     bool inFixedStep_ = false;
     bool quitRequested_ = false;
     bool inFrame_ = false;
-    bool guiRan_ = false;
 };
+
+template <class T>
+T& Engine::ModuleState() {
+    const size_t slot = ModuleStateSlot<T>();
+    if (slot < moduleStates_.size() && moduleStates_[slot])
+        return static_cast<ModuleStateBox<T>&>(*moduleStates_[slot]).value;
+    // Made before it is filed: its constructor may ask for other modules' state.
+    auto box = std::make_unique<ModuleStateBox<T>>();
+    T& value = box->value;
+    if (slot >= moduleStates_.size()) moduleStates_.resize(slot + 1);
+    moduleStates_[slot] = std::move(box);
+    moduleStateOrder_.push_back(slot);
+    return value;
+}
 
 template <class T>
 T& Engine::GetSystem() {

@@ -2,6 +2,7 @@
 #include "runtime/ui/Gui.h"
 
 #include "runtime/render/DrawList.h"
+#include "runtime/scene/Engine.h"
 #include "runtime/time/Time.h"
 
 #include <vector>
@@ -14,10 +15,7 @@ struct State {
     std::vector<int> depths;
     std::int64_t frame = -1;
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Engine::Get().ModuleState<State>(); }
 }  // namespace
 
 int Gui::depth() { return S().depth; }
@@ -26,7 +24,7 @@ void Gui::SetDepth(int depth) { S().depth = depth; }
 void Gui::DrawTexture(const Rect& pixels, const TexturePtr& texture, Color color) {
     State& s = S();
     auto& overlay = DrawList::Overlay();
-    // The backend clears the overlay once drawn; a new frame or a shorter list starts afresh.
+    // The engine empties the overlay after each frame; a new frame or a shorter list starts afresh.
     if (s.frame != Time::frameCount() || overlay.size() < s.depths.size()) {
         s.depths.clear();
         s.frame = Time::frameCount();

@@ -150,7 +150,7 @@ TEST_F(InputFieldTest, CaretMovesWithArrowsAndDrawsAfterTheLabel) {
     // Background, two glyphs, then the caret: a plain quad right of the last glyph.
     field->caretBlinkRate = 0.f;
     Frame();
-    const auto& quads = rt::DrawList::Interface();
+    const auto& quads = drawn.interface;
     ASSERT_EQ(quads.size(), 4u);
     const rt::Quad2D& caret = quads.back();
     EXPECT_EQ(caret.texture, nullptr);
@@ -159,7 +159,7 @@ TEST_F(InputFieldTest, CaretMovesWithArrowsAndDrawsAfterTheLabel) {
     EXPECT_GT(caret.max.y - caret.min.y, 15.f);
 
     Click({900, 600});
-    EXPECT_EQ(rt::DrawList::Interface().size(), 3u) << "no caret without focus";
+    EXPECT_EQ(drawn.interface.size(), 3u) << "no caret without focus";
 }
 
 TEST_F(InputFieldTest, NonInteractableFieldTakesNoFocus) {

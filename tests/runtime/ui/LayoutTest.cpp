@@ -107,9 +107,9 @@ TEST_F(LayoutTest, LocalScaleScalesAboutThePivotAndCarriesToChildren) {
     Frame();
     ExpectRect(pr->screenRect(), {540, 260, 200, 200}, "scaled parent");
     ExpectRect(cr->screenRect(), {720, 440, 20, 20}, "child in the scaled corner");
-    ASSERT_EQ(rt::DrawList::Interface().size(), 1u);
-    EXPECT_EQ(rt::DrawList::Interface()[0].min, glm::vec2(720, 440));
-    EXPECT_EQ(rt::DrawList::Interface()[0].max, glm::vec2(740, 460));
+    ASSERT_EQ(drawn.interface.size(), 1u);
+    EXPECT_EQ(drawn.interface[0].min, glm::vec2(720, 440));
+    EXPECT_EQ(drawn.interface[0].max, glm::vec2(740, 460));
 
     // A mirrored element still gets a rectangle with min below max.
     parent->transform().SetLocalScale({-1.f, 1.f, 1.f});

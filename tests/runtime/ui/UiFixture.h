@@ -3,7 +3,6 @@
 #pragma once
 
 #include "runtime/input/Input.h"
-#include "runtime/render/DrawList.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
@@ -12,6 +11,7 @@
 #include "runtime/ui/ScreenSize.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/UiSystem.h"
+#include "support/DrawnFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +23,11 @@ class UiFixture : public ::testing::Test {
 protected:
     UiFixture() {
         rt::ScreenSize::Reset();
-        rt::DrawList::ClearAll();
         canvasObject = rt::GameObject::Create("Canvas");
         canvas = canvasObject->AddComponent<rt::Canvas>();
         canvas->scaleMode = rt::Canvas::ScaleMode::ConstantPixelSize;
     }
-    ~UiFixture() override {
-        rt::DrawList::ClearAll();
-        rt::ScreenSize::Reset();
-    }
+    ~UiFixture() override { rt::ScreenSize::Reset(); }
 
     // An element placed by its lower-left corner and size in canvas units (pivot at the lower left).
     rt::GameObject* Element(const std::string& name, rt::GameObject* parent, glm::vec2 pos, glm::vec2 size) {
@@ -48,11 +44,8 @@ protected:
         return go->AddComponent<rt::Button>();
     }
 
-    // One frame in which the whole draw list is what the interface emitted.
-    void Frame() {
-        rt::DrawList::ClearAll();
-        engine.Step();
-    }
+    // One frame; `drawn` then holds what the interface emitted in it.
+    void Frame() { engine.Step(); }
     void MouseDown(glm::vec2 p) {
         rt::Input::SetMousePosition(p);
         rt::Input::SetMouseButton(0, true);
@@ -70,6 +63,7 @@ protected:
     rt::UiSystem& ui() { return engine.GetSystem<rt::UiSystem>(); }
 
     rt::Engine engine;
+    testkit::DrawnFrame& drawn = testkit::DrawnFrame::On(engine);
     rt::GameObject* canvasObject = nullptr;
     rt::Canvas* canvas = nullptr;
 };

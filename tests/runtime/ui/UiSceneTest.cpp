@@ -60,7 +60,6 @@ TEST(UiSceneTest, AMenuAuthoredInDataLaysOutAndAnswersClicks) {
 
     g_heard.clear();
     rt::ScreenSize::Set(1280, 720);
-    rt::DrawList::ClearAll();
     {
         rt::Engine engine;
         engine.SetSceneSource(std::make_shared<rt::SceneLoader>(content.dir()));
@@ -94,7 +93,6 @@ TEST(UiSceneTest, AMenuAuthoredInDataLaysOutAndAnswersClicks) {
         EXPECT_EQ(field->text, "Bartholo");
         EXPECT_EQ(rt::GameObject::Find("Canvas/Name/Label")->GetComponent<rt::Text>()->text, "Bartholo");
     }
-    rt::DrawList::ClearAll();
     rt::ScreenSize::Reset();
 }
 

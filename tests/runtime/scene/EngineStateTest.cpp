@@ -1,0 +1,85 @@
+// The runtime's mutable state belongs to the engine: what one run leaves behind is gone in the
+// next, and a module's state lives as long as the scene that uses it.
+#include "runtime/render/DrawList.h"
+#include "runtime/scene/Engine.h"
+#include "runtime/scene/GameObject.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_events;
+
+struct Tally {
+    int uses = 0;
+    ~Tally() { g_events.push_back("tally dropped after " + std::to_string(uses) + " uses"); }
+};
+
+class UsesTallyOnDestroy : public rt::Component {
+public:
+    void OnDestroy() override {
+        ++rt::Engine::Get().ModuleState<Tally>().uses;
+        g_events.push_back("component destroyed");
+    }
+};
+
+TEST(EngineStateTest, AModulesStateOutlivesTheSceneAndNotTheEngine) {
+    g_events.clear();
+    {
+        rt::Engine engine;
+        rt::Engine::Get().ModuleState<Tally>().uses = 1;
+        EXPECT_EQ(&engine.ModuleState<Tally>(), &engine.ModuleState<Tally>());
+        rt::GameObject::Create("User")->AddComponent<UsesTallyOnDestroy>();
+    }
+    EXPECT_EQ(g_events, (std::vector<std::string>{"component destroyed", "tally dropped after 2 uses"}));
+    rt::Engine next;
+    EXPECT_EQ(next.ModuleState<Tally>().uses, 0);
+}
+
+// Fills the overlay the way the GUI pass does, and the interface and particle lists.
+class ListFiller : public rt::Component {
+public:
+    void Update() override {
+        rt::DrawList::Interface().push_back({});
+        rt::DrawList::Billboards().push_back({});
+    }
+    void OnGUI() override { rt::DrawList::Overlay().push_back({}); }
+};
+
+TEST(EngineStateTest, DrawListsHoldOneFrameEvenWithoutARenderer) {
+    rt::Engine engine;
+    rt::GameObject::Create("Filler")->AddComponent<ListFiller>();
+    engine.StepFrames(3);
+    EXPECT_TRUE(rt::DrawList::Interface().empty());
+    EXPECT_TRUE(rt::DrawList::Overlay().empty());
+    EXPECT_TRUE(rt::DrawList::Billboards().empty());
+}
+
+// Each case changes the runtime's state in one engine and tells whether a later engine sees it
+// as new.
+struct LeftBehind {
+    const char* what;
+    std::function<void()> leave;
+    std::function<bool()> fresh;
+};
+
+TEST(EngineStateTest, WhatARunLeavesBehindIsGoneInTheNextEngine) {
+    const LeftBehind cases[] = {
+        {"quads in the overlay", [] { rt::DrawList::Overlay().resize(63); }, [] { return rt::DrawList::Overlay().empty(); }},
+    };
+    for (const LeftBehind& c : cases) {
+        {
+            rt::Engine engine;
+            c.leave();
+            EXPECT_FALSE(c.fresh()) << c.what << ": the case changes nothing";
+        }
+        rt::Engine engine;
+        EXPECT_TRUE(c.fresh()) << c.what;
+    }
+}
+
+}  // namespace
