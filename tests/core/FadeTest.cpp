@@ -3,7 +3,7 @@
 // faded scene switch that always reaches black first.
 #include "core/Fade.h"
 #include "runtime/ui/Gui.h"
-#include "runtime/ui/ScreenSize.h"
+#include "runtime/platform/Screen.h"
 #include "support/DrawnFrame.h"
 #include "support/PlayRig.h"
 
@@ -78,7 +78,7 @@ TEST_F(FadeTest, TheOverlayCoversTheScreenInFrontOfOtherGuiDrawing) {
     ASSERT_FALSE(overlay.empty());
     EXPECT_EQ(overlay.back().texture, fade->background);
     EXPECT_EQ(overlay.back().min, glm::vec2(0.f));
-    EXPECT_EQ(overlay.back().max, glm::vec2(rt::ScreenSize::width(), rt::ScreenSize::height()));
+    EXPECT_EQ(overlay.back().max, glm::vec2(rt::Screen::width(), rt::Screen::height()));
     EXPECT_EQ(rt::Gui::depth(), 3) << "others' depth is left as it was";
     rt::Gui::SetDepth(0);
 }

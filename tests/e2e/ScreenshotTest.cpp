@@ -21,7 +21,6 @@
 #include "runtime/render/Screenshot.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/GameObject.h"
-#include "runtime/ui/ScreenSize.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -73,7 +72,6 @@ protected:
         (void)glKept;
         // No Assets::Clear here: the content's materials are published once per process, and later
         // scene loads would find them gone.
-        rt::Screen::Reset();
         rt::Prefs::Install(store.get());
         rt::WindowOptions o;
         o.width = kW;
@@ -83,7 +81,6 @@ protected:
         std::string error;
         window = rt::Window::Open(o, error);
         if (!window) GTEST_SKIP() << "no GL window could be created here: " << error;
-        rt::ScreenSize::Set(kW, kH);
         gl = rt::GlBackend::Create(window->contextAlive(), error);
         ASSERT_TRUE(gl) << error;
         rt::Random::Seed(7);
@@ -95,8 +92,6 @@ protected:
         gl.reset();
         window.reset();
         rt::Prefs::Install(nullptr);
-        rt::ScreenSize::Reset();
-        rt::Screen::Reset();
     }
 
     // The scene played headless by the autopilot: drawing every frame on the software renderer

@@ -1,6 +1,8 @@
 // Screen size and display settings shared by the window, the camera and the interface.
 #include "runtime/platform/Screen.h"
 
+#include "runtime/scene/Engine.h"
+
 #include <algorithm>
 
 namespace rt {
@@ -15,10 +17,7 @@ struct State {
     bool textInput = false;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Engine::Get().ModuleState<State>(); }
 
 }  // namespace
 
@@ -26,7 +25,6 @@ int Screen::width() { return S().width; }
 int Screen::height() { return S().height; }
 
 void Screen::SetSize(int width, int height) {
-    // A minimised window reports 0; keep the projection finite.
     S().width = std::max(width, 1);
     S().height = std::max(height, 1);
 }
@@ -43,7 +41,5 @@ void Screen::SetFullScreen(bool fullScreen) { S().fullScreen = fullScreen; }
 
 void Screen::SetTextInputWanted(bool wanted) { S().textInput = wanted; }
 bool Screen::textInputWanted() { return S().textInput; }
-
-void Screen::Reset() { S() = State{}; }
 
 }  // namespace rt

@@ -1,5 +1,6 @@
-// The screen as the game sees it: size in pixels, the frame-rate target and the sleep setting.
-// The window keeps the size current and applies the settings; headless runs see a fixed size.
+// The screen as the game sees it: size in pixels, the frame-rate target and the sleep setting,
+// kept by the running engine. The window keeps the size current and applies the settings;
+// headless runs see 1280x720 unless a test sets another size.
 #pragma once
 
 namespace rt {
@@ -20,7 +21,8 @@ public:
     static int width();
     static int height();
     static float aspect() { return height() > 0 ? static_cast<float>(width()) / static_cast<float>(height()) : 1.f; }
-    // Set by the window as it opens and resizes, or by a test for a headless run.
+    // Set by the window as it opens and resizes, or by a test for a headless run. Sizes below 1
+    // are taken as 1 (a minimised window), so projection and layout never divide by zero.
     static void SetSize(int width, int height);
 
     // Frames per second the window paces itself to; 0 or less means the default (60).
@@ -41,9 +43,6 @@ public:
     // take typed text.
     static void SetTextInputWanted(bool wanted);
     static bool textInputWanted();
-
-    // Back to a headless screen of the default size and settings.
-    static void Reset();
 };
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 #include "runtime/log/Log.h"
 #include "runtime/platform/Platform.h"
 #include "runtime/platform/Screen.h"
+#include "runtime/scene/Engine.h"
 
 #include <SDL.h>
 
@@ -138,7 +139,9 @@ bool Window::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SD
 void Window::RefreshSize() {
     SDL_GL_GetDrawableSize(impl_->window, &impl_->drawW, &impl_->drawH);
     SDL_GetWindowSize(impl_->window, &impl_->pointW, &impl_->pointH);
-    Screen::SetSize(impl_->drawW, impl_->drawH);
+    // The Screen belongs to the running engine; one made later takes the size as the window is
+    // attached to it.
+    if (Engine::TryGet()) Screen::SetSize(impl_->drawW, impl_->drawH);
 }
 
 int Window::drawableWidth() const { return impl_->drawW; }

@@ -1,5 +1,5 @@
 // The game's window with its OpenGL context (3.3 core on desktops, GLES 3.0 where the platform
-// wants it or the desktop profile is missing). Keeps Screen's size current.
+// wants it or the desktop profile is missing). Keeps the running engine's Screen size current.
 #pragma once
 
 #include <glm/vec2.hpp>

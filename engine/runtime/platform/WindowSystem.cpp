@@ -70,8 +70,6 @@ struct WindowSystem::Impl {
     bool mouseFinger = false;  // the emulated touch is down
     bool arrows[4] = {};       // left, right, up, down, for emulated tilt
     glm::vec2 tilt{0.f};
-    std::function<void(int, int)> sizeHook;
-    int hookW = -1, hookH = -1;
     int appliedSleep = 0;
     bool appliedTextInput = false;
 
@@ -208,17 +206,14 @@ struct WindowSystem::Impl {
         }
     }
 
-    void ReportSize() {
-        if (!window || !sizeHook) return;
-        if (window->drawableWidth() == hookW && window->drawableHeight() == hookH) return;
-        hookW = window->drawableWidth();
-        hookH = window->drawableHeight();
-        sizeHook(hookW, hookH);
+    // The window may have been opened before this engine, or resized since the last frame.
+    void FollowWindowSize() const {
+        if (window) Screen::SetSize(window->drawableWidth(), window->drawableHeight());
     }
 
     void ApplyScreenSettings() {
         if (window && Screen::fullScreen() != window->fullscreen()) window->SetFullscreen(Screen::fullScreen());
-        ReportSize();
+        FollowWindowSize();
         const int sleep = Screen::sleepTimeout();
         if (sleep != appliedSleep) {
             appliedSleep = sleep;
@@ -246,15 +241,8 @@ WindowSystem::~WindowSystem() {
 
 void WindowSystem::Attach(Window* window) {
     impl_->window = window;
-    impl_->hookW = impl_->hookH = -1;
     if (window) Screen::SetFullScreen(window->fullscreen());
-    impl_->ReportSize();
-}
-
-void WindowSystem::SetSizeHook(std::function<void(int, int)> hook) {
-    impl_->sizeHook = std::move(hook);
-    impl_->hookW = impl_->hookH = -1;
-    impl_->ReportSize();
+    impl_->FollowWindowSize();
 }
 
 bool WindowSystem::emulatingTouch() const { return Platform::IsMobile() && !kMobileBuild; }

@@ -1,6 +1,7 @@
 // Turns the platform's events into input each frame (keys, typed text, mouse, touches, the
-// accelerometer), and applies the Screen settings to the window (fullscreen, F11 and Alt+Enter,
-// keeping the display awake). Closing the window quits the game.
+// accelerometer), keeps the Screen's size that of the attached window, and applies the Screen
+// settings to the window (fullscreen, F11 and Alt+Enter, keeping the display awake). Closing the
+// window quits the game.
 //
 // Positions are pixels with the origin at the lower left. On a phone (or with --platform
 // android|ios on a desktop) the pointer is a finger: touches are reported as touches and also
@@ -11,7 +12,6 @@
 
 #include "runtime/scene/Engine.h"
 
-#include <functional>
 #include <memory>
 
 namespace rt {
@@ -28,9 +28,6 @@ public:
 
     // The window to follow (nullptr: none; input is then scaled to Screen's size).
     void Attach(Window* window);
-    // Told the drawable size in pixels when a window is attached and whenever it changes (for
-    // modules that keep their own copy, such as the interface's layout size).
-    void SetSizeHook(std::function<void(int width, int height)> hook);
     // Whether the mouse currently stands for a finger.
     bool emulatingTouch() const;
     bool hasAccelerometer() const;

@@ -1,6 +1,6 @@
 // Immediate-mode drawing for OnGUI: textures over the screen, in front of the world and the
 // interface canvases. Rectangles are in window pixels with the origin at the LOWER left (as mouse
-// positions and touches), so (0, 0, ScreenSize::width(), ScreenSize::height()) covers the window.
+// positions and touches), so (0, 0, Screen::width(), Screen::height()) covers the window.
 // Depth orders the calls of one frame: lower depth draws in front; equal depths keep call order.
 #pragma once
 

@@ -3,13 +3,13 @@
 
 #include "runtime/input/Input.h"
 #include "runtime/platform/Platform.h"
+#include "runtime/platform/Screen.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/time/Time.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/InputField.h"
 #include "runtime/ui/RectTransform.h"
-#include "runtime/ui/ScreenSize.h"
 #include "runtime/ui/Selectable.h"
 #include "runtime/ui/Slider.h"
 
@@ -17,15 +17,6 @@
 
 namespace rt {
 namespace {
-
-std::function<void(bool)>& TextInputHook() {
-    static std::function<void(bool)> hook;
-    return hook;
-}
-
-void NotifyTextInput(bool active) {
-    if (auto& hook = TextInputHook()) hook(active);
-}
 
 Rect ScreenRectOf(glm::vec2 origin, glm::vec2 scale, glm::vec2 size) {
     const glm::vec2 a = origin, b = origin + scale * size;
@@ -40,8 +31,6 @@ bool UnderEnabledCanvas(const Canvas& canvas) {
 }
 
 }  // namespace
-
-void UiSystem::SetTextInputHook(std::function<void(bool)> hook) { TextInputHook() = std::move(hook); }
 
 void UiSystem::AddCanvas(Canvas* canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
@@ -97,7 +86,7 @@ UiComponent* UiSystem::AsUi(Component* c) {
 void UiSystem::Run(std::vector<Quad2D>* out) {
     hits_.clear();
     CollectCanvases();
-    const glm::vec2 screen(static_cast<float>(ScreenSize::width()), static_cast<float>(ScreenSize::height()));
+    const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     for (Canvas* canvas : order_) {
         const float s = canvas->ScaleFor(screen);
         canvas->SetCurrentScale(s);
@@ -344,13 +333,13 @@ void UiSystem::Focus(InputField* field) {
     if (InputField* old = focused_.get()) Unfocus(old);
     focused_ = Ref<InputField>(field);
     field->BeginEdit();
-    NotifyTextInput(true);
+    Screen::SetTextInputWanted(true);
 }
 
 void UiSystem::Unfocus(InputField* field) {
     if (!field || focused_.get() != field) return;
     focused_.reset();
-    NotifyTextInput(false);
+    Screen::SetTextInputWanted(false);
     field->EndEdit();
 }
 
@@ -358,7 +347,7 @@ void UiSystem::DropFocus(InputField* field) {
     if (!field || focused_.get() != field) return;
     focused_.reset();
     field->LoseFocus();
-    NotifyTextInput(false);
+    Screen::SetTextInputWanted(false);
 }
 
 }  // namespace rt

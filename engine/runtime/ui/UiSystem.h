@@ -1,7 +1,8 @@
 // Runs the interface in the frame: in the update step it lays the canvases out, hit-tests the
 // frame's pointer presses and releases (topmost first) and feeds typing to the focused input
 // field; after LateUpdate it lays out again and appends every canvas's quads to
-// DrawList::Interface(). Canvases register themselves when enabled.
+// DrawList::Interface(). Canvases register themselves when enabled. While a field is being
+// edited it asks the Screen for text input (a phone's on-screen keyboard).
 //
 // Pointers: the mouse's left button (not on phones, where the window turns touches into mouse
 // events too) and every touch, each pressing at most one control at a time.
@@ -15,7 +16,6 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <typeinfo>
 #include <vector>
 
@@ -61,9 +61,6 @@ public:
     void Unfocus(InputField* field);
     // Forgets the focus of a field that went away, without events.
     void DropFocus(InputField* field);
-
-    // Told when text entry starts and stops, so the window can show an on-screen keyboard.
-    static void SetTextInputHook(std::function<void(bool active)> hook);
 
     static constexpr int kMousePointer = -1;
 

@@ -54,7 +54,6 @@ public:
 class RenderSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        rt::Screen::Reset();
         rt::Assets::Clear();
         auto backend = std::make_unique<RecordingBackend>(&calls);
         recorder = backend.get();
@@ -67,7 +66,6 @@ protected:
     }
     void TearDown() override {
         rt::Assets::Clear();
-        rt::Screen::Reset();
     }
 
     rt::MeshRenderer* Box(const char* name, glm::vec3 pos, rt::MaterialPtr mat = nullptr) {

@@ -2,6 +2,7 @@
 // scene data, clones, and the frame phases the interface runs in.
 #include "UiFixture.h"
 
+#include "runtime/platform/Screen.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/time/Time.h"
 #include "runtime/ui/Gui.h"
@@ -21,8 +22,8 @@ public:
     rt::Color color;
     void OnGUI() override {
         rt::Gui::SetDepth(depth);
-        rt::Gui::DrawTexture({0.f, 0.f, static_cast<float>(rt::ScreenSize::width()),
-                              static_cast<float>(rt::ScreenSize::height())},
+        rt::Gui::DrawTexture({0.f, 0.f, static_cast<float>(rt::Screen::width()),
+                              static_cast<float>(rt::Screen::height())},
                              nullptr, color);
     }
 };

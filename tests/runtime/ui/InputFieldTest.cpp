@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 
 #include "runtime/log/Log.h"
+#include "runtime/platform/Screen.h"
 #include "runtime/ui/InputField.h"
 #include "runtime/ui/Utf8.h"
 
@@ -121,16 +122,20 @@ TEST_F(InputFieldTest, ReturnOrAPressElsewhereEndsTheEdit) {
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(endEdits, 2);
 
+    // A phone shows its keyboard while the field is being edited.
     Focus();
+    EXPECT_TRUE(rt::Screen::textInputWanted());
     Click({900, 600});
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(endEdits, 3);
+    EXPECT_FALSE(rt::Screen::textInputWanted());
 
     // Hiding the field drops the focus without an end-of-edit event.
     Focus();
     field->gameObject().SetActive(false);
     EXPECT_EQ(ui().focused(), nullptr);
     EXPECT_EQ(endEdits, 3);
+    EXPECT_FALSE(rt::Screen::textInputWanted());
 }
 
 TEST_F(InputFieldTest, CaretMovesWithArrowsAndDrawsAfterTheLabel) {

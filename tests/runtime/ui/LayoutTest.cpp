@@ -1,6 +1,7 @@
 // Anchored layout across window sizes, canvas scaling, local scale about the pivot, slider fills.
 #include "UiFixture.h"
 
+#include "runtime/platform/Screen.h"
 #include "runtime/ui/Slider.h"
 
 #include <cmath>
@@ -59,7 +60,7 @@ TEST_F(LayoutTest, AnchoredRectsFollowTheWindowAndItsScale) {
         {640, 800, 0.5f, {5, 770, 50, 25}, {5, 5, 630, 790}, {220, 400, 100, 20}, {162.5f, 5, 315, 15}},
     };
     for (const Case& c : cases) {
-        rt::ScreenSize::Set(c.w, c.h);
+        rt::Screen::SetSize(c.w, c.h);
         Frame();
         const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
         EXPECT_FLOAT_EQ(canvas->currentScale(), c.scale) << at;

@@ -8,7 +8,6 @@
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
-#include "runtime/ui/ScreenSize.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/UiSystem.h"
 #include "support/DrawnFrame.h"
@@ -22,12 +21,10 @@ namespace uitest {
 class UiFixture : public ::testing::Test {
 protected:
     UiFixture() {
-        rt::ScreenSize::Reset();
         canvasObject = rt::GameObject::Create("Canvas");
         canvas = canvasObject->AddComponent<rt::Canvas>();
         canvas->scaleMode = rt::Canvas::ScaleMode::ConstantPixelSize;
     }
-    ~UiFixture() override { rt::ScreenSize::Reset(); }
 
     // An element placed by its lower-left corner and size in canvas units (pivot at the lower left).
     rt::GameObject* Element(const std::string& name, rt::GameObject* parent, glm::vec2 pos, glm::vec2 size) {
