@@ -1,6 +1,8 @@
 // Platform identification.
 #include "runtime/platform/Platform.h"
 
+#include "runtime/scene/Engine.h"
+
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
 #endif
@@ -24,15 +26,20 @@ constexpr RuntimePlatform Host() {
 #endif
 }
 
-std::optional<RuntimePlatform> g_override;
-bool g_developerMode = false;
+// What this run pretends: set from the command line, kept by the engine.
+struct InForce {
+    std::optional<RuntimePlatform> override;
+    bool developerMode = false;
+};
+
+InForce& S() { return Engine::Get().ModuleState<InForce>(); }
 
 }  // namespace
 
-RuntimePlatform Platform::Current() { return g_override.value_or(Host()); }
-void Platform::Override(std::optional<RuntimePlatform> platform) { g_override = platform; }
-bool Platform::DeveloperMode() { return g_developerMode; }
-void Platform::SetDeveloperMode(bool on) { g_developerMode = on; }
+RuntimePlatform Platform::Current() { return S().override.value_or(Host()); }
+void Platform::Override(std::optional<RuntimePlatform> platform) { S().override = platform; }
+bool Platform::DeveloperMode() { return S().developerMode; }
+void Platform::SetDeveloperMode(bool on) { S().developerMode = on; }
 
 std::optional<RuntimePlatform> Platform::Parse(std::string_view name) {
     if (name == "android") return RuntimePlatform::Android;

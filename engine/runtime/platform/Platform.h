@@ -1,5 +1,6 @@
 // Which platform the game runs on, with the numeric codes the game reports, and an override
-// (so phone controls can be tried on a desktop).
+// (so phone controls can be tried on a desktop). The override and the developer mode hold for
+// the running engine's run.
 #pragma once
 
 #include <optional>

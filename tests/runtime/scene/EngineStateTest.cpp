@@ -1,5 +1,6 @@
 // The runtime's mutable state belongs to the engine: what one run leaves behind is gone in the
 // next, and a module's state lives as long as the scene that uses it.
+#include "runtime/platform/Platform.h"
 #include "runtime/platform/Screen.h"
 #include "runtime/render/DrawList.h"
 #include "runtime/scene/Engine.h"
@@ -73,6 +74,9 @@ TEST(EngineStateTest, WhatARunLeavesBehindIsGoneInTheNextEngine) {
         {"quads in the overlay", [] { rt::DrawList::Overlay().resize(63); }, [] { return rt::DrawList::Overlay().empty(); }},
         {"the screen's size", [] { rt::Screen::SetSize(800, 600); },
          [] { return rt::Screen::width() == 1280 && rt::Screen::height() == 720; }},
+        {"the platform pretended", [] { rt::Platform::Override(rt::RuntimePlatform::Android); },
+         [] { return !rt::Platform::IsMobile() || rt::Platform::IsMobileBuild(); }},
+        {"developer mode", [] { rt::Platform::SetDeveloperMode(true); }, [] { return !rt::Platform::DeveloperMode(); }},
         {"the frame rate asked for", [] { rt::Screen::SetTargetFrameRate(30); },
          [] { return rt::Screen::effectiveFrameRate() == 60; }},
     };
