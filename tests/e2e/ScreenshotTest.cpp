@@ -70,8 +70,6 @@ protected:
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         static const bool glKept = [] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0; }();
         (void)glKept;
-        // No Assets::Clear here: the content's materials are published once per process, and later
-        // scene loads would find them gone.
         rt::Prefs::Install(store.get());
         rt::WindowOptions o;
         o.width = kW;

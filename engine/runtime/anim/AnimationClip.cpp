@@ -1,6 +1,7 @@
 // Clip assets: building in code, checking data, and the library of clips by name.
 #include "runtime/anim/AnimationClip.h"
 
+#include "runtime/scene/Engine.h"
 #include "runtime/scene/TypeRegistry.h"
 
 #include <algorithm>
@@ -32,10 +33,11 @@ const bool registered =
     RegisterEnum<WrapMode>("WrapMode",
                            {{"Default", 0}, {"Once", 1}, {"Loop", 2}, {"PingPong", 3}, {"ClampForever", 4}});
 
-std::map<std::string, AnimationClipPtr, std::less<>>& Library() {
-    static std::map<std::string, AnimationClipPtr, std::less<>> clips;
-    return clips;
-}
+struct ClipLibrary {
+    std::map<std::string, AnimationClipPtr, std::less<>> clips;
+};
+
+std::map<std::string, AnimationClipPtr, std::less<>>& Library() { return Engine::Get().ModuleState<ClipLibrary>().clips; }
 
 float LastKeyTime(const std::vector<ClipCurve>& curves) {
     float end = 0.f;

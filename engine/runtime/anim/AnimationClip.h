@@ -90,7 +90,7 @@ public:
     static bool ParseProperty(std::string_view text, AnimProperty& out);
     static bool ParseWrapMode(std::string_view text, WrapMode& out);
 
-    // The process-wide library of clip assets, by name (a later clip of a name replaces the earlier).
+    // The run's library of clip assets, by name (a later clip of a name replaces the earlier).
     static void Register(AnimationClipPtr clip);
     static AnimationClipPtr Find(std::string_view name);
 

@@ -1,16 +1,19 @@
-// The clip library.
+// The clip library of the run.
 #include "runtime/audio/AudioClip.h"
 
 #include "runtime/audio/SoundBank.h"
+#include "runtime/scene/Engine.h"
 
 #include <map>
 
 namespace rt {
 namespace {
-std::map<std::string, AudioClipPtr, std::less<>>& Library() {
-    static std::map<std::string, AudioClipPtr, std::less<>> library;
-    return library;
-}
+struct ClipLibrary {
+    std::map<std::string, AudioClipPtr, std::less<>> clips;
+    bool bankLoaded = false;
+};
+ClipLibrary& L() { return Engine::Get().ModuleState<ClipLibrary>(); }
+std::map<std::string, AudioClipPtr, std::less<>>& Library() { return L().clips; }
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int frequency, std::vector<float> samples) {
@@ -34,8 +37,11 @@ AudioClipPtr AudioClip::FindLoaded(std::string_view name) {
 
 AudioClipPtr AudioClip::Find(std::string_view name) {
     if (AudioClipPtr clip = FindLoaded(name)) return clip;
-    if (SoundBank::LoadDefault()) return FindLoaded(name);
-    return nullptr;
+    ClipLibrary& lib = L();
+    if (lib.bankLoaded) return nullptr;
+    lib.bankLoaded = true;
+    SoundBank::LoadDefault();
+    return FindLoaded(name);
 }
 
 std::vector<std::string> AudioClip::Names() {

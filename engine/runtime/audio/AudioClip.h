@@ -1,4 +1,4 @@
-// A sound asset: mono float samples at a sample rate, known by name through a process-wide library.
+// A sound asset: mono float samples at a sample rate, known by name through the run's library.
 #pragma once
 
 #include <memory>
@@ -28,7 +28,7 @@ public:
 
     // The library: clips by name. Adding a name that is taken replaces the clip.
     static void Register(AudioClipPtr clip);
-    // The clip of that name; on a miss the game's sound bank is loaded once and searched again.
+    // The clip of that name; on the run's first miss the game's sound bank is loaded and searched.
     static AudioClipPtr Find(std::string_view name);
     // Only what has been registered, without loading anything.
     static AudioClipPtr FindLoaded(std::string_view name);

@@ -1,22 +1,23 @@
-// The mixer groups of the process.
+// The mixer groups of the run.
 #include "runtime/audio/AudioMixerGroup.h"
+
+#include "runtime/scene/Engine.h"
 
 #include <map>
 
 namespace rt {
 namespace {
-std::map<std::string, AudioMixerGroupPtr, std::less<>>& Groups() {
-    static std::map<std::string, AudioMixerGroupPtr, std::less<>> groups = [] {
-        std::map<std::string, AudioMixerGroupPtr, std::less<>> g;
+struct Mixer {
+    std::map<std::string, AudioMixerGroupPtr, std::less<>> groups;
+    Mixer() {
         for (const char* n : {"Music", "Effects"}) {
             auto group = std::make_shared<AudioMixerGroup>();
             group->name = n;
-            g.emplace(n, std::move(group));
+            groups.emplace(n, std::move(group));
         }
-        return g;
-    }();
-    return groups;
-}
+    }
+};
+std::map<std::string, AudioMixerGroupPtr, std::less<>>& Groups() { return Engine::Get().ModuleState<Mixer>().groups; }
 }  // namespace
 
 AudioMixerGroupPtr AudioMixerGroup::Find(std::string_view name) {

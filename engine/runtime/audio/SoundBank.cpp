@@ -300,14 +300,14 @@ AudioClipPtr SoundBank::FromJson(std::string_view text, std::string& error) {
     return clip;
 }
 
-int SoundBank::LoadDirectory(const std::string& dir) {
+std::vector<AudioClipPtr> SoundBank::Synthesise(const std::string& dir) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".json") files.push_back(it->path());
     if (ec) {
         Log::Error("Sound bank '" + dir + "' cannot be read");
-        return 0;
+        return {};
     }
     std::sort(files.begin(), files.end());
     // Recipes are independent: synthesise them side by side, register in file order.
@@ -337,7 +337,7 @@ int SoundBank::LoadDirectory(const std::string& dir) {
     for (size_t w = 1; w < std::min(workers, files.size()); ++w) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
-    int loaded = 0;
+    std::vector<AudioClipPtr> clips;
     std::set<std::string> seen;
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string file = files[i].filename().string();
@@ -349,10 +349,15 @@ int SoundBank::LoadDirectory(const std::string& dir) {
             Log::Error("Sound recipe " + file + ": the name '" + results[i].clip->name + "' is taken; skipped");
             continue;
         }
-        AudioClip::Register(results[i].clip);
-        ++loaded;
+        clips.push_back(std::move(results[i].clip));
     }
-    return loaded;
+    return clips;
+}
+
+int SoundBank::LoadDirectory(const std::string& dir) {
+    const std::vector<AudioClipPtr> clips = Synthesise(dir);
+    for (const AudioClipPtr& clip : clips) AudioClip::Register(clip);
+    return static_cast<int>(clips.size());
 }
 
 std::string SoundBank::DefaultDir() {
@@ -364,12 +369,12 @@ std::string SoundBank::DefaultDir() {
 #endif
 }
 
-bool SoundBank::LoadDefault() {
-    static bool loaded = false;
-    if (loaded) return false;
-    loaded = true;
-    LoadDirectory(DefaultDir());
-    return true;
+int SoundBank::LoadDefault() {
+    // Synthesis takes a while and its clips depend on nothing but the recipe files, so the
+    // content's bank is made once per process and registered in every run that asks for it.
+    static const std::vector<AudioClipPtr> clips = Synthesise(DefaultDir());
+    for (const AudioClipPtr& clip : clips) AudioClip::Register(clip);
+    return static_cast<int>(clips.size());
 }
 
 }  // namespace rt

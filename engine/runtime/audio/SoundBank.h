@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 
@@ -14,10 +15,12 @@ public:
     // Synthesises every recipe file of `dir` and registers the clips; returns how many. A file
     // that cannot be read or has a bad value is logged (file and field) and skipped.
     static int LoadDirectory(const std::string& dir);
+    // The same clips without registering them.
+    static std::vector<AudioClipPtr> Synthesise(const std::string& dir);
     // The clip of one recipe text; null (and `error` set) when it is malformed.
     static AudioClipPtr FromJson(std::string_view text, std::string& error);
-    // The content folder's bank, once per process. True only for the call that loaded it.
-    static bool LoadDefault();
+    // Registers the content folder's bank in this run (synthesised once per process); how many.
+    static int LoadDefault();
     static std::string DefaultDir();
 };
 

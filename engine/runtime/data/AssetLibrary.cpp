@@ -3,11 +3,12 @@
 
 #include "runtime/data/TemplateStore.h"
 #include "runtime/render/Assets.h"
+#include "runtime/scene/Engine.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/TypeRegistry.h"
 
 #include <filesystem>
-#include <map>
+#include <set>
 
 namespace rt {
 namespace {
@@ -29,6 +30,11 @@ const bool registered =
         .Field("materials", &AssetLibrary::materials)
         .Field("clips", &AssetLibrary::clips)
         .Done();
+
+// The content folders whose libraries this run has published.
+struct Published {
+    std::set<std::string, std::less<>> dirs;
+};
 }  // namespace
 
 bool AssetLibrary::Publish(std::string& error) const {
@@ -55,11 +61,10 @@ bool AssetLibrary::Publish(std::string& error) const {
 }
 
 bool AssetLibrary::EnsureLoaded(const std::string& contentDir, std::string& error) {
-    // Published once per content folder, and again after the registry was cleared.
-    static std::map<std::string, unsigned> loaded;
-    if (auto it = loaded.find(contentDir); it != loaded.end() && it->second == Assets::generation()) return true;
+    std::set<std::string, std::less<>>& published = Engine::Get().ModuleState<Published>().dirs;
+    if (published.count(contentDir)) return true;
     if (!std::filesystem::exists(std::filesystem::path(contentDir) / "templates" / "AssetLibrary.json")) {
-        loaded[contentDir] = Assets::generation();
+        published.insert(contentDir);
         return true;
     }
     std::string readError;
@@ -73,7 +78,7 @@ bool AssetLibrary::EnsureLoaded(const std::string& contentDir, std::string& erro
         error = "templates/AssetLibrary.json: " + error;
         return false;
     }
-    loaded[contentDir] = Assets::generation();
+    published.insert(contentDir);
     return true;
 }
 

@@ -36,8 +36,8 @@ public:
     // Registers the materials and clips; false with `error` naming the first bad clip.
     bool Publish(std::string& error) const;
 
-    // Reads and publishes the library of `contentDir` once per process; a folder without one has
-    // no shared assets. False with `error` when the library is malformed.
+    // Reads and publishes the library of `contentDir` once per run; a folder without one has no
+    // shared assets. False with `error` when the library is malformed.
     static bool EnsureLoaded(const std::string& contentDir, std::string& error);
 };
 

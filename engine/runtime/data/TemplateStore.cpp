@@ -3,6 +3,7 @@
 
 #include "runtime/data/ContentPath.h"
 #include "runtime/data/SceneFileReader.h"
+#include "runtime/scene/Engine.h"
 #include "runtime/scene/GameObject.h"
 
 namespace rt {
@@ -11,12 +12,9 @@ namespace {
 constexpr size_t kMaxNesting = 32;
 }  // namespace
 
-TemplateStore& TemplateStore::Instance() {
-    // Never destroyed: live objects may reference its prototypes until the very end, and
-    // component destructors must not run after the runtime's own statics are gone.
-    static TemplateStore* store = new TemplateStore;
-    return *store;
-}
+// Dropped with the engine after its scene, so no live object outlives the prototypes it was
+// cloned from.
+TemplateStore& TemplateStore::Instance() { return Engine::Get().ModuleState<TemplateStore>(); }
 
 GameObject* TemplateStore::Get(std::string_view contentDir, std::string_view name, std::string& error) {
     if (!ContentPath::IsSafeName(name)) {

@@ -5,6 +5,7 @@
 #include "runtime/render/AssetRecipe.h"
 #include "runtime/render/Primitives.h"
 #include "runtime/render/TextureGen.h"
+#include "runtime/scene/Engine.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/ui/UiTextures.h"
 
@@ -23,10 +24,7 @@ struct Registry {
     MaterialPtr defaultMaterial;
 };
 
-Registry& R() {
-    static Registry r;
-    return r;
-}
+Registry& R() { return Engine::Get().ModuleState<Registry>(); }
 
 void ReportOnce(std::string_view key, const std::string& message) {
     if (R().reported.insert(std::string(key)).second) Log::Error(message);
@@ -41,12 +39,6 @@ const bool registered =
                             }) &&
     RegisterAsset<Texture>("Texture", [](std::string_view n) -> std::shared_ptr<const Texture> { return Assets::GetTexture(n); }) &&
     RegisterAsset<Mesh>("Mesh", [](std::string_view n) -> std::shared_ptr<const Mesh> { return Assets::GetMesh(n); });
-
-// Interface images named in scene data find their textures here too.
-const bool uiTextures = [] {
-    UiTextures::SetResolver([](std::string_view n) { return Assets::GetTexture(n); });
-    return true;
-}();
 
 }  // namespace
 
@@ -169,17 +161,5 @@ const ModelDesc* Assets::GetModel(std::string_view name) {
     ReportOnce(std::string("model:") + std::string(name), "Model '" + std::string(name) + "' is not defined");
     return nullptr;
 }
-
-namespace {
-unsigned g_generation = 0;
-}
-
-void Assets::Clear() {
-    R() = Registry{};
-    ++g_generation;
-    UiTextures::Changed();
-}
-
-unsigned Assets::generation() { return g_generation; }
 
 }  // namespace rt

@@ -1,5 +1,5 @@
-// The asset registry: textures, meshes, materials and model descriptions by name, shared by
-// every renderer that names them. Textures and meshes may also be named parametrically
+// The run's asset registry: textures, meshes, materials and model descriptions by name, shared
+// by every renderer that names them, kept by the running engine. Textures and meshes may also be named parametrically
 // ("bricks(rows=6)", "slab(inner=2, outer=3, height=0.3, arc=40)"); those are generated on first
 // request and kept. Unknown or malformed names are logged once and give nullptr.
 #pragma once
@@ -34,11 +34,6 @@ public:
 
     static void AddModel(ModelDesc model);  // by model.name
     static const ModelDesc* GetModel(std::string_view name);
-
-    // Forgets everything (tests, or a full content reload).
-    static void Clear();
-    // Counts the clears, so that a loader that published assets can tell they are gone.
-    static unsigned generation();
 };
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 #include "runtime/ui/Font.h"
 
 #include "runtime/log/Log.h"
+#include "runtime/scene/Engine.h"
 #include "runtime/ui/FontAtlas.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -31,10 +32,7 @@ struct Registry {
     std::string searchDir;
 };
 
-Registry& R() {
-    static Registry r;
-    return r;
-}
+Registry& R() { return Engine::Get().ModuleState<Registry>(); }
 
 std::vector<std::string> SearchDirectories() {
     std::vector<std::string> dirs;

@@ -1,4 +1,4 @@
-// A TrueType face loaded once per name, with glyph atlases baked per pixel size. A missing or
+// A TrueType face loaded once per name in a run, with glyph atlases baked per pixel size. A missing or
 // unreadable font file logs one error and falls back (to DejaVu Sans, then to plain box glyphs),
 // so text keeps its layout and stays visible.
 #pragma once

@@ -1,16 +1,16 @@
 // The texture lookup hook for interface images.
 #include "runtime/ui/UiTextures.h"
 
+#include "runtime/render/Assets.h"
+#include "runtime/scene/Engine.h"
+
 namespace rt {
 namespace {
 struct State {
     UiTextures::Resolver resolver;
     unsigned generation = 1;
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Engine::Get().ModuleState<State>(); }
 }  // namespace
 
 void UiTextures::SetResolver(Resolver resolver) {
@@ -19,8 +19,8 @@ void UiTextures::SetResolver(Resolver resolver) {
 }
 
 TexturePtr UiTextures::Find(std::string_view name) {
-    if (name.empty() || !S().resolver) return nullptr;
-    return S().resolver(name);
+    if (name.empty()) return nullptr;
+    return S().resolver ? S().resolver(name) : Assets::GetTexture(name);
 }
 
 void UiTextures::Changed() { ++S().generation; }

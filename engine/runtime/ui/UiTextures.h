@@ -1,5 +1,5 @@
-// Textures for images named in scene data. The asset registry installs a resolver; images look
-// their texture up through it and look again whenever a new resolver is installed.
+// Textures for images named in scene data: the run's asset registry, unless another resolver is
+// installed. Images look their texture up through it and again whenever it changes.
 #pragma once
 
 #include "runtime/render/Texture.h"
@@ -13,8 +13,9 @@ class UiTextures {
 public:
     using Resolver = std::function<TexturePtr(std::string_view name)>;
 
+    // Null puts the asset registry back.
     static void SetResolver(Resolver resolver);
-    // Null when no resolver is installed or it does not know the name.
+    // Null when the resolver does not know the name.
     static TexturePtr Find(std::string_view name);
     // Tells images to look their textures up again (the registry gained textures).
     static void Changed();

@@ -3,6 +3,7 @@
 #include "runtime/audio/SoundBank.h"
 #include "runtime/audio/Synth.h"
 #include "runtime/log/Log.h"
+#include "runtime/scene/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,7 @@ TEST(SynthTest, BadRecipesAreRefusedWithThePathOfTheFault) {
 }
 
 TEST(SoundBankTest, TheGamesBankHasEveryNameItPlaysAndNothingClips) {
+    rt::Engine engine;
     rt::LogCapture log;
     const int loaded = rt::SoundBank::LoadDirectory(rt::SoundBank::DefaultDir());
     EXPECT_EQ(log.Lines().size(), 0u) << (log.Lines().empty() ? "" : log.Lines()[0].text);

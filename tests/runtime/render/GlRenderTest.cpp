@@ -47,7 +47,6 @@ protected:
         // which the leak checker would blame on us, and reloading it per test is slow.
         static const bool glKept = [] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0; }();
         (void)glKept;
-        rt::Assets::Clear();
         rt::WindowOptions o;
         o.width = kW;
         o.height = kH;
@@ -77,7 +76,6 @@ protected:
     void TearDown() override {
         if (window) engine.GetSystem<rt::RenderSystem>().SetBackend(nullptr);
         window.reset();
-        rt::Assets::Clear();
     }
 
     rt::MeshRenderer* Add(const char* name, const char* mesh, glm::vec3 pos, rt::Color color,

@@ -1,10 +1,16 @@
 // The runtime's mutable state belongs to the engine: what one run leaves behind is gone in the
 // next, and a module's state lives as long as the scene that uses it.
+#include "runtime/anim/AnimationClip.h"
+#include "runtime/audio/AudioClip.h"
+#include "runtime/audio/AudioMixerGroup.h"
+#include "runtime/log/Log.h"
 #include "runtime/platform/Platform.h"
 #include "runtime/platform/Screen.h"
+#include "runtime/render/Assets.h"
 #include "runtime/render/DrawList.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/ui/UiTextures.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +83,19 @@ TEST(EngineStateTest, WhatARunLeavesBehindIsGoneInTheNextEngine) {
         {"the platform pretended", [] { rt::Platform::Override(rt::RuntimePlatform::Android); },
          [] { return !rt::Platform::IsMobile() || rt::Platform::IsMobileBuild(); }},
         {"developer mode", [] { rt::Platform::SetDeveloperMode(true); }, [] { return !rt::Platform::DeveloperMode(); }},
+        {"a material", [] { rt::Assets::AddMaterial(std::make_shared<rt::Material>(rt::Material{.name = "Lava"})); },
+         [] {
+             rt::LogCapture quiet;
+             return rt::Assets::GetMaterial("Lava") == nullptr;
+         }},
+        {"an animation clip", [] { rt::AnimationClip::Register(rt::AnimationClip::Builder("Wave").Build()); },
+         [] { return rt::AnimationClip::Find("Wave") == nullptr; }},
+        {"a sound", [] { rt::AudioClip::Register(rt::AudioClip::Create("Jump", 8000, {0.5f})); },
+         [] { return rt::AudioClip::FindLoaded("Jump") == nullptr; }},
+        {"a mixer group's volume", [] { rt::AudioMixerGroup::Find("Music")->volume = 0.f; },
+         [] { return rt::AudioMixerGroup::Find("Music")->volume == 1.f; }},
+        {"an image's texture lookup", [] { rt::UiTextures::SetResolver([](std::string_view) { return nullptr; }); },
+         [] { return rt::UiTextures::Find("solid(color=#ffffff)") != nullptr; }},
         {"the frame rate asked for", [] { rt::Screen::SetTargetFrameRate(30); },
          [] { return rt::Screen::effectiveFrameRate() == 60; }},
     };

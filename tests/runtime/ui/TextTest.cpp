@@ -20,6 +20,7 @@ using rt::TextSettings;
 
 class TextLayoutTest : public ::testing::Test {
 protected:
+    rt::Engine engine;
     std::shared_ptr<rt::FontAtlas> atlas = rt::Font::Get("DejaVuSans")->AtlasForSize(20);
 
     float Width(std::string_view text) {
@@ -169,6 +170,7 @@ TEST_F(TextLayoutTest, GlyphsAreBakedIntoTheAtlasWithCoverage) {
 }
 
 TEST(FontFallbackTest, MissingOrBrokenFacesFallBackWithOneError) {
+    rt::Engine engine;
     rt::LogCapture log;
     auto f = rt::Font::Get("NoSuchFaceAnywhere");
     EXPECT_EQ(f, rt::Font::Get("DejaVuSans"));
