@@ -20,10 +20,7 @@ struct Selected {
     AudioOutputMode mode = AudioOutputMode::None;
     std::string wavPath;
 };
-Selected& Selection() {
-    static Selected s;
-    return s;
-}
+Selected& Selection() { return Engine::Get().ModuleState<Selected>(); }
 
 // The widest angle a full stereo pan maps to; OpenAL Soft's stereo panning is already all on
 // one side by about 50 degrees.

@@ -29,8 +29,8 @@ public:
     AudioSystem();
     ~AudioSystem() override;
 
-    // What systems made from now on open: the device, none, or the loopback renderer writing to
-    // `wavPath` (may be empty for memory only).
+    // What the run's audio system opens when it is made: the device, none, or the loopback
+    // renderer writing to `wavPath` (may be empty for memory only).
     static void SelectOutput(AudioOutputMode mode, std::string wavPath = {});
 
     // Switches this system's output; sounds playing continue on the new one. False (and muted)

@@ -1,6 +1,8 @@
 // The run's summary line.
 #include "runtime/platform/RunReport.h"
 
+#include "runtime/scene/Engine.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -11,10 +13,7 @@ struct Report {
     std::string outcome = "ok";
     std::vector<std::pair<std::string, std::string>> figures;
 };
-Report& R() {
-    static Report r;
-    return r;
-}
+Report& R() { return Engine::Get().ModuleState<Report>(); }
 // Keeps the line parseable: no spaces or '=' inside a value.
 std::string Clean(std::string_view v) {
     std::string s(v);
@@ -40,7 +39,5 @@ std::string RunReport::Line(std::string_view scene, long long frames) {
     for (const auto& [k, v] : R().figures) line += " " + k + "=" + v;
     return line;
 }
-
-void RunReport::Reset() { R() = Report{}; }
 
 }  // namespace rt

@@ -1,5 +1,5 @@
 // The one summary line a run ends with, for scripts: "scene=NAME frames=N outcome=WORD key=value...".
-// Game code adds its own figures (the autopilot's best height, say).
+// Game code adds its own figures (the autopilot's best height, say); they are the engine's run's.
 #pragma once
 
 #include <string>
@@ -14,7 +14,6 @@ public:
     static const std::string& outcome();
     // "scene=... frames=... outcome=..." followed by the extra figures in the order first set.
     static std::string Line(std::string_view scene, long long frames);
-    static void Reset();
 };
 
 }  // namespace rt
