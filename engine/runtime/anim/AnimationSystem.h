@@ -12,7 +12,7 @@ class Animation;
 class AnimationSystem : public System {
 public:
     void AfterSequences(float dt) override;
-    int Order() const override { return 0; }
+    static constexpr SystemPlace kPlace = SystemPlace::Animation;
 
     void Add(Animation& animation);
     void Remove(Animation& animation);

@@ -45,7 +45,7 @@ public:
     static constexpr int kLoopbackRate = 44100;
 
     void AfterLateUpdate() override;
-    int Order() const override { return 1000; }
+    static constexpr SystemPlace kPlace = SystemPlace::Audio;
 
     // Bookkeeping of the components.
     void AddSource(AudioSource* source);

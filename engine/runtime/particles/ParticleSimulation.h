@@ -14,7 +14,7 @@ class ParticleSimulation : public System {
 public:
     void AfterSequences(float dt) override;
     void AfterLateUpdate() override;
-    int Order() const override { return 20; }
+    static constexpr SystemPlace kPlace = SystemPlace::Particles;
 
     void Add(ParticleSystem& system);
     void Remove(ParticleSystem& system);

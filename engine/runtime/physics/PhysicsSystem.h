@@ -31,7 +31,7 @@ public:
     ~PhysicsSystem() override;
 
     void FixedStep(float dt) override;
-    int Order() const override { return -100; }
+    static constexpr SystemPlace kPlace = SystemPlace::Physics;
 
     // Components register while they are active and enabled.
     void AddCollider(Collider& collider);

@@ -23,7 +23,7 @@ public:
     WindowSystem();
     ~WindowSystem() override;
 
-    int Order() const override { return -1000; }
+    static constexpr SystemPlace kPlace = SystemPlace::Window;
     void PollInput() override;
 
     // The window to follow (nullptr: none; input is then scaled to Screen's size).

@@ -24,7 +24,7 @@ public:
     RenderSystem();
     ~RenderSystem() override;
 
-    int Order() const override { return 1000; }
+    static constexpr SystemPlace kPlace = SystemPlace::Render;
     void DrawWorld() override;
     void DrawOverlay() override;
 

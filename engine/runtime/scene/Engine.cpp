@@ -43,8 +43,8 @@ Engine::~Engine() {
         if (!o->transform().parent()) roots.push_back(o.get());
     for (GameObject* r : roots) DestroyNow(*r);
     scheduler_.StopEverything();
-    systems_.clear();
-    pendingSystems_.clear();
+    // Later places build on earlier ones (the renderer draws in the window's context).
+    for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->reset();
     scene_.reset();
     DropModuleStates();
     g_engine = nullptr;
@@ -74,32 +74,13 @@ Engine& Engine::Get() {
 
 Engine* Engine::TryGet() { return g_engine; }
 
-void Engine::AddSystem(std::type_index type, std::shared_ptr<System> system) {
-    // A component may create a system from inside a phase (a trigger callback starting the first
-    // particle effect); the list being walked must not change under the walk.
-    if (walkingSystems_ > 0) {
-        pendingSystems_.emplace_back(type, std::move(system));
-        return;
-    }
-    systems_.emplace_back(type, std::move(system));
-    SortSystems();
-}
-
 template <class F>
 void Engine::EachSystem(F&& f) {
-    ++walkingSystems_;
-    for (auto& entry : systems_) f(*entry.second);
-    if (--walkingSystems_ == 0 && !pendingSystems_.empty()) {
-        auto pending = std::move(pendingSystems_);
-        pendingSystems_.clear();
-        for (auto& [type, system] : pending) systems_.emplace_back(type, std::move(system));
-        SortSystems();
-    }
-}
-
-void Engine::SortSystems() {
-    std::stable_sort(systems_.begin(), systems_.end(),
-                     [](const auto& a, const auto& b) { return a.second->Order() < b.second->Order(); });
+    // A component may make a system from inside a phase (a trigger call starting the first
+    // particle effect); it joins from the next phase on.
+    const std::uint32_t made = systemsMade_;
+    for (size_t i = 0; i < kSystemPlaces; ++i)
+        if (made & (1u << i)) f(*systems_[i]);
 }
 
 // --- The frame

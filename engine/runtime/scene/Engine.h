@@ -21,6 +21,8 @@
 #include "runtime/scene/GameObject.h"
 #include "runtime/sequence/Sequence.h"
 
+#include <array>
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +34,20 @@
 #include <vector>
 
 namespace rt {
+
+// The runtime's systems in the order the frame visits them, in every phase: the one place that
+// says which runs before which. Each system class names its place as kPlace; one system a place.
+enum class SystemPlace : std::uint8_t {
+    Window,     // platform events become this frame's input before anything reads it
+    Physics,    // the world steps in the fixed steps and calls the triggers
+    Animation,  // clips pose the models once the sequences have run
+    Shakes,     // after LateUpdate, offsets go on over posed and followed objects
+    Particles,  // simulated after animation; their quads go where the emitters, shaken, came to
+    Interface,  // laid out and drawn after animation, so widgets stand where their clips left them
+    Audio,      // sources are heard from where everything ended the frame
+    Render,     // last: draws what the others listed
+    Count
+};
 
 // A runtime module that hooks into the frame (physics, animation, audio, rendering, window).
 class System {
@@ -47,8 +63,6 @@ public:
     virtual void DrawOverlay() {}
     // After a new scene's objects have been created and enabled.
     virtual void SceneLoaded() {}
-    // Systems with a lower order run first in every phase.
-    virtual int Order() const { return 0; }
 };
 
 // A scene, prepared and checked before the running one is torn down: prototype object trees
@@ -89,10 +103,9 @@ public:
     bool quitRequested() const { return quitRequested_; }
     static constexpr std::int64_t kFrameNanos60 = 16'666'667;
 
-    // --- Systems
+    // --- Systems, made on first use, at the place SystemPlace gives them
     template <class T> T& GetSystem();
     template <class T> T* FindSystem() const;
-    void AddSystem(std::type_index type, std::shared_ptr<System> system);
 
     // --- State of the run
     // What a runtime module keeps for one run (its registries, lists and settings), made on first
@@ -162,8 +175,7 @@ private:
     void DestroyNow(GameObject& root);
     void DestroyComponentNow(Component& c);
     void SwitchTo(std::unique_ptr<SceneData> scene);
-    void SortSystems();
-    // Runs `f` on every system; systems created meanwhile join after the walk.
+    // Runs `f` on every system in table order; systems made meanwhile join in the next phase.
     template <class F> void EachSystem(F&& f);
     void DropModuleStates();
 
@@ -191,9 +203,9 @@ private:
         Ref<GameObject> object;
     };
     std::vector<Delayed> delayedDestroys_;
-    std::vector<std::pair<std::type_index, std::shared_ptr<System>>> systems_;
-    std::vector<std::pair<std::type_index, std::shared_ptr<System>>> pendingSystems_;
-    int walkingSystems_ = 0;
+    static constexpr size_t kSystemPlaces = static_cast<size_t>(SystemPlace::Count);
+    std::array<std::unique_ptr<System>, kSystemPlaces> systems_;
+    std::uint32_t systemsMade_ = 0;  // bit per place
     Scheduler scheduler_;
     std::shared_ptr<SceneSource> sceneSource_;
     std::unique_ptr<SceneData> scene_;
@@ -223,18 +235,22 @@ T& Engine::ModuleState() {
 template <class T>
 T& Engine::GetSystem() {
     if (T* s = FindSystem<T>()) return *s;
-    auto s = std::make_shared<T>();
-    T& ref = *s;
-    AddSystem(std::type_index(typeid(T)), std::move(s));
+    // Made before it takes its place: its constructor may ask for other systems.
+    auto made = std::make_unique<T>();
+    T& ref = *made;
+    constexpr auto place = static_cast<size_t>(T::kPlace);
+    assert(!systems_[place] && "one system a place");
+    systems_[place] = std::move(made);
+    systemsMade_ |= 1u << place;
     return ref;
 }
 
 template <class T>
 T* Engine::FindSystem() const {
-    for (const auto* list : {&systems_, &pendingSystems_})
-        for (const auto& [type, s] : *list)
-            if (type == std::type_index(typeid(T))) return static_cast<T*>(s.get());
-    return nullptr;
+    static_assert(std::is_base_of_v<System, T>);
+    System* s = systems_[static_cast<size_t>(T::kPlace)].get();
+    assert((!s || typeid(*s) == typeid(T)) && "one system a place");
+    return static_cast<T*>(s);
 }
 
 template <class T>

@@ -15,7 +15,7 @@ class ShakeSystem : public System {
 public:
     void PollInput() override;
     void AfterLateUpdate() override;
-    int Order() const override { return 10; }
+    static constexpr SystemPlace kPlace = SystemPlace::Shakes;
 
     void Start(GameObject& target, glm::vec3 amount, float seconds);
     void Stop(GameObject& target);

@@ -29,8 +29,7 @@ class UiComponent;
 
 class UiSystem : public System {
 public:
-    // After the other modules in each phase, so that animated widgets are drawn where they ended.
-    int Order() const override { return 100; }
+    static constexpr SystemPlace kPlace = SystemPlace::Interface;
     void AfterSequences(float dt) override;
     void AfterLateUpdate() override;
 

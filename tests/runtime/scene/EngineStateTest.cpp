@@ -83,7 +83,12 @@ TEST(EngineStateTest, WhatARunLeavesBehindIsGoneInTheNextEngine) {
         {"the platform pretended", [] { rt::Platform::Override(rt::RuntimePlatform::Android); },
          [] { return !rt::Platform::IsMobile() || rt::Platform::IsMobileBuild(); }},
         {"developer mode", [] { rt::Platform::SetDeveloperMode(true); }, [] { return !rt::Platform::DeveloperMode(); }},
-        {"a material", [] { rt::Assets::AddMaterial(std::make_shared<rt::Material>(rt::Material{.name = "Lava"})); },
+        {"a material",
+         [] {
+             auto lava = std::make_shared<rt::Material>();
+             lava->name = "Lava";
+             rt::Assets::AddMaterial(lava);
+         },
          [] {
              rt::LogCapture quiet;
              return rt::Assets::GetMaterial("Lava") == nullptr;

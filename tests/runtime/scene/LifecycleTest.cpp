@@ -248,12 +248,15 @@ TEST_F(LifecycleTest, OnlyComponentsWithAStepAreListed) {
 
 namespace {
 
+// Test systems borrow places of the table (a test engine has none of the real ones).
 struct LateSystem : rt::System {
+    static constexpr rt::SystemPlace kPlace = rt::SystemPlace::Render;
     int phases = 0;
     void AfterSequences(float) override { ++phases; }
 };
 
 struct SpawningSystem : rt::System {
+    static constexpr rt::SystemPlace kPlace = rt::SystemPlace::Window;
     void AfterSequences(float) override { rt::Engine::Get().GetSystem<LateSystem>(); }
 };
 
@@ -266,6 +269,29 @@ TEST(SystemsTest, ASystemCreatedInsideAPhaseJoinsAfterIt) {
     EXPECT_EQ(late->phases, 0);
     engine.Step();
     EXPECT_EQ(late->phases, 1);
+}
+
+template <rt::SystemPlace P>
+struct PhaseRecorder : rt::System {
+    static constexpr rt::SystemPlace kPlace = P;
+    std::vector<std::string>* calls = nullptr;
+    std::string name;
+    void PollInput() override { calls->push_back(name + ".input"); }
+    void AfterLateUpdate() override { calls->push_back(name + ".late"); }
+    void DrawWorld() override { calls->push_back(name + ".draw"); }
+};
+
+TEST(SystemsTest, EveryPhaseVisitsTheSystemsInTheirPlacesWhateverOrderTheyWereMadeIn) {
+    rt::Engine engine;
+    std::vector<std::string> calls;
+    auto& ui = engine.GetSystem<PhaseRecorder<rt::SystemPlace::Interface>>();
+    auto& physics = engine.GetSystem<PhaseRecorder<rt::SystemPlace::Physics>>();
+    ui.calls = physics.calls = &calls;
+    ui.name = "ui";
+    physics.name = "physics";
+    engine.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"physics.input", "ui.input", "physics.late", "ui.late", "physics.draw",
+                                               "ui.draw"}));
 }
 
 }  // namespace
