@@ -1,5 +1,6 @@
 // The input state of one frame: keys and virtual buttons with their edges, the mouse, touches and
 // the accelerometer. The window (or a test) feeds events; they take effect at the next frame start.
+// Scene data names keys by the enum "KeyCode" ("S", "Escape", "Alpha1"; KeyNames.cpp).
 #pragma once
 
 #include <glm/vec2.hpp>

@@ -2,6 +2,7 @@
 #include "runtime/scene/TypeRegistry.h"
 
 #include <map>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace rt {
@@ -18,15 +19,20 @@ Registry& R() {
 
 TypeInfo& TypeRegistry::Add(std::string name, std::type_index cpp) {
     Registry& r = R();
-    auto it = r.byName.find(name);
-    if (it == r.byName.end()) {
-        auto info = std::make_unique<TypeInfo>();
-        info->name = name;
-        info->cpp = cpp;
-        it = r.byName.emplace(name, std::move(info)).first;
-    }
-    r.byType[cpp] = it->second.get();
-    return *it->second;
+    // Scene data names types, so a name means one type and a type has one name; anything else is
+    // a programming fault, refused before the registry changes (at start-up, where it is seen).
+    if (auto it = r.byName.find(name); it != r.byName.end())
+        throw std::logic_error(it->second->cpp == cpp ? "type '" + name + "' is registered twice"
+                                                      : "type name '" + name + "' is taken by another type");
+    if (auto it = r.byType.find(cpp); it != r.byType.end())
+        throw std::logic_error("type '" + name + "' is registered already as '" + it->second->name + "'");
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->cpp = cpp;
+    TypeInfo& added = *info;
+    r.byName.emplace(std::move(name), std::move(info));
+    r.byType[cpp] = &added;
+    return added;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {

@@ -100,6 +100,7 @@ struct TypeInfo {
 
 class TypeRegistry {
 public:
+    // Throws std::logic_error when the name or the type is registered already.
     static TypeInfo& Add(std::string name, std::type_index cpp);
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index cpp);
