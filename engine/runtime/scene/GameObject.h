@@ -52,6 +52,9 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
+    // Calls f(T&) for each component of type T (a class or an interface) that is not being
+    // destroyed, in order, without allocating; components added meanwhile wait for the next call.
+    template <class T, class F> void ForEachComponent(F&& f) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // First active object with this name, or with this path of names from a root ("A/B").
@@ -119,6 +122,16 @@ std::vector<T*> GameObject::GetComponents() const {
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->engineState().pendingDestroy) out.push_back(t);
     return out;
+}
+
+template <class T, class F>
+void GameObject::ForEachComponent(F&& f) const {
+    // By index: a call may add components, which would move the vector's storage.
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (auto* t = dynamic_cast<T*>(c); t && !c->engineState().pendingDestroy) f(*t);
+    }
 }
 
 template <class T>

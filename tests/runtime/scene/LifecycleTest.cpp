@@ -244,6 +244,45 @@ TEST_F(LifecycleTest, OnlyComponentsWithAStepAreListed) {
               rt::kCallUpdate | rt::kCallLateUpdate | rt::kCallFixedUpdate | rt::kCallGui);
 }
 
+// What an object's components of an interface are asked, skipping one on its way out.
+class Pausable {
+public:
+    virtual ~Pausable() = default;
+    virtual void Pause() = 0;
+};
+class PausableA : public rt::Component, public Pausable {
+public:
+    int pauses = 0;
+    void Pause() override { ++pauses; }
+};
+class PausableB : public rt::Component, public Pausable {
+public:
+    int pauses = 0;
+    void Pause() override {
+        ++pauses;
+        gameObject().AddComponent<PausableA>();  // joins, but not this visit
+    }
+};
+
+TEST_F(LifecycleTest, ForEachComponentVisitsTheLiveOnesOfAnInterface) {
+    rt::GameObject* go = rt::GameObject::Create("Tower");
+    auto* a = go->AddComponent<PausableA>();
+    go->AddComponent<Quiet>();
+    auto* b = go->AddComponent<PausableB>();
+    auto* leaving = go->AddComponent<PausableA>();
+    rt::Destroy(leaving);
+    int visited = 0;
+    go->ForEachComponent<Pausable>([&](Pausable& p) {
+        p.Pause();
+        ++visited;
+    });
+    EXPECT_EQ(visited, 2);
+    EXPECT_EQ(a->pauses, 1);
+    EXPECT_EQ(b->pauses, 1);
+    EXPECT_EQ(leaving->pauses, 0) << "destroyed this frame";
+    EXPECT_EQ(go->components().size(), 5u);
+}
+
 }  // namespace
 
 namespace {
