@@ -228,10 +228,6 @@ void Animation::Stop(std::string_view name) {
     if (AnimationState* s = Find(name, false)) StopState(*s);
 }
 
-void Animation::Rewind(std::string_view name) {
-    if (AnimationState* s = Find(name, false)) s->time = s->speed < 0.f ? s->length() : 0.f;
-}
-
 bool Animation::IsPlaying(std::string_view name) const {
     const AnimationState* s = State(name);
     return s && s->enabled;
@@ -396,11 +392,6 @@ void Animation::Tick(float dt) {
     // A clip played once shows its last frame, then stops; the pose stays.
     for (auto& sp : states_)
         if (sp->enabled && sp->ended_) StopState(*sp);
-}
-
-void Animation::Sample() {
-    EnsureStates();
-    Evaluate();
 }
 
 void Animation::Evaluate() {

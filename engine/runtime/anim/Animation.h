@@ -42,7 +42,6 @@ public:
     const AnimationClip& clip() const { return *clip_; }
     float length() const { return clip_->length(); }
     float normalizedTime() const { return length() > 0.f ? time / length() : 0.f; }
-    void SetNormalizedTime(float t) { time = t * length(); }
 
 private:
     friend class Animation;
@@ -97,7 +96,6 @@ public:
     void Blend(std::string_view name, float targetWeight = 1.f, float seconds = 0.3f);
     void Stop();
     void Stop(std::string_view name);
-    void Rewind(std::string_view name);
     bool IsPlaying(std::string_view name) const;
     bool isPlaying() const;
 
@@ -107,9 +105,6 @@ public:
     // Adds a clip under `name` (its own name when empty); replaces a clip of that name.
     void AddClip(AnimationClipPtr clip, std::string name = "");
     int GetClipCount() const;
-
-    // Writes the pose of the current states now, without advancing time.
-    void Sample();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -5,7 +5,6 @@
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/TypeRegistry.h"
 
-#include <algorithm>
 
 namespace rt {
 namespace {
@@ -66,12 +65,6 @@ void AudioSource::Stop() {
 void AudioSource::PlayOneShot(AudioClipPtr oneShot, float volumeScale) {
     if (!oneShot || !isActiveAndEnabled()) return;
     Engine::Get().GetSystem<AudioSystem>().AddOneShot(*this, std::move(oneShot), volumeScale);
-}
-
-void AudioSource::SetTime(float seconds) {
-    if (!playing_ || !playback_.clip) return;
-    playback_.position = std::clamp(static_cast<double>(seconds), 0.0, static_cast<double>(playback_.clip->length()));
-    playback_.restart = true;
 }
 
 void AudioSource::OnEnable() {

@@ -36,9 +36,8 @@ public:
     // Plays a clip once over whatever plays, at volume × volumeScale, without touching `clip`.
     void PlayOneShot(AudioClipPtr oneShot, float volumeScale = 1.f);
     bool isPlaying() const { return playing_; }
-    // Seconds into the playing clip (0 when stopped); setting it seeks.
+    // Seconds into the playing clip (0 when stopped).
     float time() const { return playing_ ? static_cast<float>(playback_.position) : 0.f; }
-    void SetTime(float seconds);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -54,7 +54,6 @@ public:
     void RemoveListener(AudioListener* listener);
     void AddOneShot(AudioSource& owner, AudioClipPtr clip, float volumeScale);
     void StopOneShots(AudioSource& owner);
-    size_t sourceCount() const { return sources_.size(); }
 
 private:
     struct OneShot {
