@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all;
-# then builds and runs them again with clang at -O2, which meets coroutine faults g++ lets through
-# (and is the compiler of the phone toolchains).
+# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all, one test
+# per process, then once more all in one process in a shuffled order (QUENDRAL_SHUFFLE_SEED picks
+# the order; by default it changes every run and is printed), which shows state one test leaves
+# for another; then builds and runs them again with clang at -O2, which meets coroutine faults g++
+# lets through (and is the compiler of the phone toolchains). Both builds treat warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=${QUENDRAL_JOBS:-$(nproc)}
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENDRAL_SANITIZE=ON \
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENDRAL_SANITIZE=ON -DQUENDRAL_WERROR=ON \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
 cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 (cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600)
-CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+seed=${QUENDRAL_SHUFFLE_SEED:-$((RANDOM % 99999 + 1))}
+echo "All tests in one process, shuffled with QUENDRAL_SHUFFLE_SEED=$seed"
+build/asan/quendral_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
+CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENDRAL_WERROR=ON >/dev/null
 cmake --build build/clang -j "$jobs"
 (cd build/clang && ctest --output-on-failure -j "$jobs" --timeout 600)
