@@ -189,7 +189,6 @@ private:
         LevelEndTrigger::LevelComplete = false;
         PauseButton::IsPaused = false;
         CoinTracker::NumCoins = 0.f;
-        rt::Physics::SetGravity(rt::Physics::kDefaultGravity);
         rt::Random::Seed(20240611);
     }
 };

@@ -60,7 +60,11 @@ constexpr int kMaxCyclesPerFrame = 64;
 // Frame times summed in floats land a hair short of a whole number of frames; this much counts.
 constexpr float kTimeEpsilon = 1e-5f;
 
-std::uint32_t g_seedCounter = 0x9E3779B9u;
+// Emitters without a seed of their own take the next of the run's seeds, so a run repeats.
+struct Seeds {
+    std::uint32_t counter = 0x9E3779B9u;
+};
+std::uint32_t NextSeed() { return (Engine::Get().ModuleState<Seeds>().counter += 0x6D2B79F5u) | 1u; }
 
 glm::vec4 GradientAt(const std::vector<GradientKey>& keys, float t) {
     if (keys.empty()) return glm::vec4(1.f);
@@ -137,7 +141,7 @@ void ParticleSystem::Play() {
     cycleDone_ = false;
     time_ = 0.f;
     rateCarry_ = 0.f;
-    if (rng_ == 0) rng_ = seed != 0 ? static_cast<std::uint32_t>(seed) : (g_seedCounter += 0x6D2B79F5u) | 1u;
+    if (rng_ == 0) rng_ = seed != 0 ? static_cast<std::uint32_t>(seed) : NextSeed();
 }
 
 void ParticleSystem::Stop() {
@@ -161,7 +165,7 @@ bool ParticleSystem::IsAlive() const { return !particles_.empty() || WillEmit();
 
 float ParticleSystem::Random01() {
     // xorshift32: each emitter draws from its own stream, leaving the game's random sequence alone.
-    if (rng_ == 0) rng_ = (g_seedCounter += 0x6D2B79F5u) | 1u;
+    if (rng_ == 0) rng_ = NextSeed();
     rng_ ^= rng_ << 13;
     rng_ ^= rng_ >> 17;
     rng_ ^= rng_ << 5;

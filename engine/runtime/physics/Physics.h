@@ -1,4 +1,5 @@
-// World-wide physics settings that components and the physics system read.
+// World-wide physics settings that components and the physics system read, held for the engine's
+// run.
 #pragma once
 
 #include <glm/vec3.hpp>

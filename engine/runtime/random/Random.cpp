@@ -5,8 +5,9 @@
 
 namespace rt {
 namespace {
+constexpr std::uint64_t kDefaultSeed = 0x51ED2026u;
 std::mt19937_64& Engine() {
-    static std::mt19937_64 engine(0x51ED2026u);
+    static std::mt19937_64 engine(kDefaultSeed);
     return engine;
 }
 }  // namespace
@@ -26,5 +27,6 @@ int Random::Range(int min, int max) {
 
 float Random::value() { return Range(0.f, 1.f); }
 void Random::Seed(std::uint64_t seed) { Engine().seed(seed); }
+void Random::Reset() { Engine().seed(kDefaultSeed); }
 
 }  // namespace rt

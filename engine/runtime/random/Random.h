@@ -1,4 +1,5 @@
-// Uniform random numbers with a seed, shared by the whole game.
+// Uniform random numbers with a seed, shared by the whole game. Each engine starts the sequence
+// afresh from the default seed as it is made; seed it after making the engine.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,8 @@ public:
     // A float uniformly in [0, 1].
     static float value();
     static void Seed(std::uint64_t seed);
+    // Back to the default seed (a new engine does this).
+    static void Reset();
 };
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 
 #include "runtime/input/Input.h"
 #include "runtime/log/Log.h"
+#include "runtime/random/Random.h"
 #include "runtime/render/DrawList.h"
 #include "runtime/scene/ReferenceRemap.h"
 #include "runtime/scene/TypeRegistry.h"
@@ -32,8 +33,11 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 Engine::Engine() {
     assert(!g_engine && "one engine at a time");
     g_engine = this;
+    // The clocks, the input and the random sequence are read everywhere, engine or not; each run
+    // starts them afresh.
     Time::Reset();
     Input::Reset();
+    Random::Reset();
 }
 
 Engine::~Engine() {

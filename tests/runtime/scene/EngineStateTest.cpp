@@ -4,8 +4,10 @@
 #include "runtime/audio/AudioClip.h"
 #include "runtime/audio/AudioMixerGroup.h"
 #include "runtime/log/Log.h"
+#include "runtime/physics/Physics.h"
 #include "runtime/platform/Platform.h"
 #include "runtime/platform/Screen.h"
+#include "runtime/random/Random.h"
 #include "runtime/render/Assets.h"
 #include "runtime/render/DrawList.h"
 #include "runtime/scene/Engine.h"
@@ -101,6 +103,14 @@ TEST(EngineStateTest, WhatARunLeavesBehindIsGoneInTheNextEngine) {
          [] { return rt::AudioMixerGroup::Find("Music")->volume == 1.f; }},
         {"an image's texture lookup", [] { rt::UiTextures::SetResolver([](std::string_view) { return nullptr; }); },
          [] { return rt::UiTextures::Find("solid(color=#ffffff)") != nullptr; }},
+        {"gravity", [] { rt::Physics::SetGravity(glm::vec3(0.f)); },
+         [] { return rt::Physics::gravity() == rt::Physics::kDefaultGravity; }},
+        {"the random sequence", [] { rt::Random::Seed(99); },
+         [] {
+             const float first = rt::Random::value();
+             rt::Random::Reset();
+             return rt::Random::value() == first;
+         }},
         {"the frame rate asked for", [] { rt::Screen::SetTargetFrameRate(30); },
          [] { return rt::Screen::effectiveFrameRate() == 60; }},
     };
