@@ -12,7 +12,7 @@
 //     (the physics world and its trigger calls); none while the time scale is 0, at most 5
 //  5. Update
 //  6. timed sequences whose wait is over
-//  7. systems' AfterSequences (animation, particles, shakes), then LateUpdate
+//  7. systems' AfterSequences (animation, particles, the interface's input), then LateUpdate
 //  8. systems' AfterLateUpdate; drawing in three steps: the world (systems' DrawWorld), the GUI
 //     pass (OnGUI), the overlay (systems' DrawOverlay); then the frame's draw lists are emptied
 //  9. pending destructions, then a pending scene load
