@@ -13,8 +13,6 @@
 #include "runtime/render/RenderSystem.h"
 #include "runtime/render/Screenshot.h"
 #include "runtime/scene/Engine.h"
-#include "runtime/ui/ScreenSize.h"
-#include "runtime/ui/UiSystem.h"
 
 #include <chrono>
 #include <cstdio>
@@ -44,10 +42,7 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
     rt::Log::Info("Drawing with " + backend->description());
     KeepGraphicsDriverLoaded();
     rt::WindowSystem& input = engine.GetSystem<rt::WindowSystem>();
-    input.SetSizeHook([](int w, int h) { rt::ScreenSize::Set(w, h); });
     input.Attach(window.get());
-    // A phone shows its on-screen keyboard while a text field is being edited.
-    rt::UiSystem::SetTextInputHook([](bool active) { rt::Screen::SetTextInputWanted(active); });
     rt::RenderSystem& renderer = engine.GetSystem<rt::RenderSystem>();
     renderer.SetBackend(std::move(backend));
     // The GL objects must go while the context still exists, whichever way this returns.
@@ -57,7 +52,6 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
         ~Detach() {
             renderer.SetBackend(nullptr);
             input.Attach(nullptr);
-            rt::UiSystem::SetTextInputHook(nullptr);
         }
     } detach{input, renderer};
 

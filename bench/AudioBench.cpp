@@ -84,6 +84,7 @@ BENCHMARK(BM_AudioFrameWith64PlayingSources)->Unit(benchmark::kMicrosecond);
 
 void BM_SynthesiseTheWholeBank(benchmark::State& state) {
     rt::Log::SetQuiet(true);
+    rt::Engine engine;  // the run whose library takes the clips
     int clips = 0;
     for (auto _ : state) clips = rt::SoundBank::LoadDirectory(rt::SoundBank::DefaultDir());
     state.counters["clips"] = clips;

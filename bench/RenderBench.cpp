@@ -84,7 +84,6 @@ void BuildScene(int boxes) {
 
 void RenderedFrame(benchmark::State& state, int boxes) {
     rt::Log::SetQuiet(true);
-    rt::Screen::Reset();
     rt::Engine engine;
     GlRig rig(engine);
     if (!rig.gl) {
@@ -107,7 +106,6 @@ BENCHMARK(BM_EmptyFrameClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime
 // Our own CPU work per frame: culling, sorting and matrices for 500 renderers, no GPU.
 void BM_AssembleFrame500Boxes(benchmark::State& state) {
     rt::Log::SetQuiet(true);
-    rt::Screen::Reset();
     rt::Engine engine;
     BuildScene(500);
     rt::RenderSystem& rs = engine.GetSystem<rt::RenderSystem>();
@@ -120,7 +118,6 @@ BENCHMARK(BM_AssembleFrame500Boxes)->Unit(benchmark::kMicrosecond);
 void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
     rt::Log::SetQuiet(true);
     for (auto _ : state) {
-        rt::Screen::Reset();
         rt::Engine engine;
         GlRig rig(engine);
         if (!rig.gl) {

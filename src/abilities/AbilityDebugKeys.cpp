@@ -3,7 +3,6 @@
 
 #include "abilities/AttackAbility.h"
 #include "core/ConstStrings.h"
-#include "core/KeyCode.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/Platform.h"
 #include "runtime/prefs/Prefs.h"
@@ -13,7 +12,7 @@
 #include <string>
 
 namespace {
-const bool registered = KeyCode::Register() && rt::RegisterComponent<AbilityDebugKeys>("AbilityDebugKeys")
+const bool registered = rt::RegisterComponent<AbilityDebugKeys>("AbilityDebugKeys")
                                                    .Field("dashKey", &AbilityDebugKeys::dashKey)
                                                    .Field("attackKey", &AbilityDebugKeys::attackKey)
                                                    .Done();

@@ -4,17 +4,16 @@
 #include "climb/Pause.h"
 #include "climb/PlayerEntity.h"
 #include "climb/TowerAbility.h"
-#include "core/KeyCode.h"
 #include "core/Mediator.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/time/Time.h"
 
 namespace {
-const bool registered = KeyCode::Register() && rt::RegisterComponent<PauseButton>("PauseButton")
-                                                   .Field("PauseKey", &PauseButton::PauseKey)
-                                                   .Method("OnClick", &PauseButton::OnClick)
-                                                   .Method("SetPaused", &PauseButton::SetPaused)
-                                                   .Done();
+const bool registered = rt::RegisterComponent<PauseButton>("PauseButton")
+                            .Field("PauseKey", &PauseButton::PauseKey)
+                            .Method("OnClick", &PauseButton::OnClick)
+                            .Method("SetPaused", &PauseButton::SetPaused)
+                            .Done();
 }
 
 void PauseButton::Start() { IsPaused = false; }

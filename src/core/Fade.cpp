@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "climb/PauseButton.h"
+#include "runtime/platform/Screen.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/time/Time.h"
 #include "runtime/ui/Gui.h"
-#include "runtime/ui/ScreenSize.h"
 
 namespace {
 const bool registered = rt::RegisterComponent<Fade>("Fade")
@@ -48,7 +48,7 @@ void Fade::OnGUI() {
     const int previous = rt::Gui::depth();
     rt::Gui::SetDepth(-1);
     rt::Gui::DrawTexture(
-        {0.f, 0.f, static_cast<float>(rt::ScreenSize::width()), static_cast<float>(rt::ScreenSize::height())},
+        {0.f, 0.f, static_cast<float>(rt::Screen::width()), static_cast<float>(rt::Screen::height())},
         background);
     rt::Gui::SetDepth(previous);
 }

@@ -190,10 +190,6 @@ private:
         LevelEndTrigger::LevelComplete = false;
         PauseButton::IsPaused = false;
         CoinTracker::NumCoins = 0.f;
-        rt::Screen::Reset();
-        rt::Input::Reset();
-        rt::Platform::Override(std::nullopt);
-        rt::Physics::SetGravity(rt::Physics::kDefaultGravity);
         rt::Random::Seed(20240611);
     }
 };

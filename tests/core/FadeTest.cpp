@@ -2,9 +2,9 @@
 // the delta recorded as the pause began, the overlay in front of all other GUI drawing, and the
 // faded scene switch that always reaches black first.
 #include "core/Fade.h"
-#include "runtime/render/DrawList.h"
 #include "runtime/ui/Gui.h"
-#include "runtime/ui/ScreenSize.h"
+#include "runtime/platform/Screen.h"
+#include "support/DrawnFrame.h"
 #include "support/PlayRig.h"
 
 namespace {
@@ -70,18 +70,17 @@ TEST_F(FadeTest, AFadeInBeginsBlackAndIsClearAfterFadeTime) {
 }
 
 TEST_F(FadeTest, TheOverlayCoversTheScreenInFrontOfOtherGuiDrawing) {
-    rt::DrawList::ClearAll();
+    const testkit::DrawnFrame& drawn = testkit::DrawnFrame::On(engine);
     Fade* fade = MakeFade(true);
     rt::Gui::SetDepth(3);
     engine.Step();
-    const auto& overlay = rt::DrawList::Overlay();
+    const auto& overlay = drawn.overlay;
     ASSERT_FALSE(overlay.empty());
     EXPECT_EQ(overlay.back().texture, fade->background);
     EXPECT_EQ(overlay.back().min, glm::vec2(0.f));
-    EXPECT_EQ(overlay.back().max, glm::vec2(rt::ScreenSize::width(), rt::ScreenSize::height()));
+    EXPECT_EQ(overlay.back().max, glm::vec2(rt::Screen::width(), rt::Screen::height()));
     EXPECT_EQ(rt::Gui::depth(), 3) << "others' depth is left as it was";
     rt::Gui::SetDepth(0);
-    rt::DrawList::ClearAll();
 }
 
 TEST_F(FadeTest, LoadLevelFadesToBlackThenSwitches) {

@@ -37,8 +37,10 @@ struct ClimbRun {
     float wallet = 0.f;
 };
 
-ClimbRun Play(bool autopilot, int frames, std::uint64_t seed, bool verbose = false, const char* scene = "Endless") {
+ClimbRun Play(bool autopilot, int frames, std::uint64_t seed, bool verbose = false, const char* scene = "Endless",
+              const char* platform = "desktop") {
     rt::Engine engine;
+    rt::Platform::Override(rt::Platform::Parse(platform));
     rt::Random::Seed(seed);
     engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
     Autopilot* pilot = nullptr;
@@ -83,12 +85,10 @@ TEST(ClimbTest, AutopilotClimbsTheEndlessTowerWithMouseAndWithTilt) {
     const char* seedText = getenv("QUENDRAL_SEED");
     const std::uint64_t seed = seedText ? std::strtoull(seedText, nullptr, 10) : 7;
     for (const char* platform : {"desktop", "android"}) {
-        rt::Platform::Override(rt::Platform::Parse(platform));
-        const ClimbRun r = Play(true, 7200, seed, getenv("QUENDRAL_VERBOSE") != nullptr);
+        const ClimbRun r = Play(true, 7200, seed, getenv("QUENDRAL_VERBOSE") != nullptr, "Endless", platform);
         std::printf("%s: climbed %.1f%s\n", platform, r.climbed, r.died ? ", died" : "");
         EXPECT_GE(r.climbed, 150.f) << platform;
     }
-    rt::Platform::Override(std::nullopt);
 }
 
 TEST(ClimbTest, WithoutSteeringTheClimbStalls) {

@@ -32,7 +32,6 @@
 #include "runtime/render/Screenshot.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/GameObject.h"
-#include "runtime/ui/ScreenSize.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -96,9 +95,6 @@ protected:
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         static const bool glKept = [] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0; }();
         (void)glKept;
-        // No Assets::Clear here: the content's materials are published once per process, and later
-        // scene loads would find them gone.
-        rt::Screen::Reset();
         rt::Prefs::Install(store.get());
         rt::WindowOptions o;
         o.width = kW;
@@ -108,7 +104,6 @@ protected:
         std::string error;
         window = rt::Window::Open(o, error);
         if (!window) GTEST_SKIP() << "no GL window could be created here: " << error;
-        rt::ScreenSize::Set(kW, kH);
         gl = rt::GlBackend::Create(window->contextAlive(), error);
         ASSERT_TRUE(gl) << error;
         rt::Random::Seed(7);
@@ -120,8 +115,6 @@ protected:
         gl.reset();
         window.reset();
         rt::Prefs::Install(nullptr);
-        rt::ScreenSize::Reset();
-        rt::Screen::Reset();
     }
 
     // The scene played headless by the autopilot: drawing every frame on the software renderer

@@ -3,6 +3,7 @@
 #include "runtime/audio/SoundBank.h"
 #include "runtime/audio/Synth.h"
 #include "runtime/log/Log.h"
+#include "runtime/scene/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,7 @@ TEST(SynthTest, RecipesThatAskForTooMuchAreRefusedAtOnce) {
 
 // A bank's clips share one budget of samples, given out in file order.
 TEST(SoundBankTest, RecipesBeyondTheBanksSamplesAreSkipped) {
+    rt::Engine engine;  // the clips register in its run
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("quendral-bank-sounds-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -195,6 +197,7 @@ TEST(SoundBankTest, RecipesBeyondTheBanksSamplesAreSkipped) {
 }
 
 TEST(SoundBankTest, TheGamesBankHasEveryNameItPlaysAndNothingClips) {
+    rt::Engine engine;
     rt::LogCapture log;
     const int loaded = rt::SoundBank::LoadDirectory(rt::SoundBank::DefaultDir());
     EXPECT_EQ(log.Lines().size(), 0u) << (log.Lines().empty() ? "" : log.Lines()[0].text);

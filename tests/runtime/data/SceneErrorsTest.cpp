@@ -297,6 +297,7 @@ std::vector<BadCase> Cases() {
 }
 
 TEST(SceneErrors, EachMalformedFileIsRefusedWithItsError) {
+    rt::Engine engine;
     for (const BadCase& c : Cases()) {
         SCOPED_TRACE(c.what);
         ContentFolder content;
@@ -326,6 +327,7 @@ std::string SlotScene(const std::vector<std::string>& values) {
 }
 
 TEST(SceneErrors, WrongTypesEverywhereNeverCrash) {
+    rt::Engine engine;
     const std::vector<std::string> valid = {
         R"("A")",
         R"("T")",

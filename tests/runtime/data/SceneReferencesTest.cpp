@@ -44,6 +44,7 @@ protected:
 };
 
 TEST_F(SceneReferences, ResolveWithinTheFile) {
+    rt::Engine engine;
     rt::SceneLoader loader(content.dir());
     std::string error;
     auto scene = loader.Load("S", error);
@@ -104,6 +105,7 @@ TEST_F(SceneReferences, LiveObjectsPointAtEachOtherAndTemplatesStillClone) {
 }
 
 TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
+    rt::Engine engine;
     ContentFolder content;
     content.Write("templates/Platform.json", R"({
       "components": [{"type": "DataProbe", "label": "plain", "timer": {"delay": 3, "marks": [1]},
@@ -182,14 +184,13 @@ TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
     EXPECT_EQ(ProbeAt(*platform, "Glow").label, "glow");
     EXPECT_EQ(ProbeAt(*platform, "Glow").timer.marks, std::vector<int>{});
 
-    // Templates are read once per process: a changed file is not read again.
+    // Templates are read once per run: a changed file is not read again.
     content.Write("templates/Platform.json", R"({"components": [{"type": "DataProbe", "count": 100}]})");
     auto again = loader.Load("L", error);
     ASSERT_NE(again, nullptr) << error;
     EXPECT_EQ(ProbeAt(*again->roots[0], "P2").count, 1);
 
     // And in the live scene the nested copies point at their live selves.
-    rt::Engine engine;
     engine.SetSceneSource(std::make_shared<rt::SceneLoader>(content.dir()));
     ASSERT_TRUE(engine.LoadSceneNow("L"));
     rt::GameObject* liveRig = engine.Find("Rig");
@@ -197,6 +198,28 @@ TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
     ASSERT_TRUE(liveRig && liveGlow);
     EXPECT_EQ(liveRig->GetComponent<DataMarker>()->probe.get(), liveGlow->GetComponent<DataProbe>());
     EXPECT_EQ(engine.Find("Rig/P1"), nullptr) << "the overridden inactive flag reached the live scene";
+}
+
+}  // namespace
+
+namespace {
+
+// Prototypes hold the assets of the run that read them, so the next run reads its templates anew.
+TEST(SceneTemplates, EachRunReadsItsTemplatesAfresh) {
+    ContentFolder content;
+    content.Write("templates/Coin.json", R"({"components": [{"type": "DataProbe", "count": 1}]})");
+    std::string error;
+    {
+        rt::Engine engine;
+        rt::GameObject* coin = rt::TemplateStore::Instance().Get(content.dir(), "Coin", error);
+        ASSERT_NE(coin, nullptr) << error;
+        EXPECT_EQ(ProbeAt(*coin, "").count, 1);
+    }
+    content.Write("templates/Coin.json", R"({"components": [{"type": "DataProbe", "count": 2}]})");
+    rt::Engine engine;
+    rt::GameObject* coin = rt::TemplateStore::Instance().Get(content.dir(), "Coin", error);
+    ASSERT_NE(coin, nullptr) << error;
+    EXPECT_EQ(ProbeAt(*coin, "").count, 2);
 }
 
 }  // namespace

@@ -16,14 +16,8 @@ namespace {
 class WindowInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        rt::Screen::Reset();
-        rt::Platform::Override(std::nullopt);
         system = &engine.GetSystem<rt::WindowSystem>();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    }
-    void TearDown() override {
-        rt::Platform::Override(std::nullopt);
-        rt::Screen::Reset();
     }
 
     static void Key(SDL_Keycode sym, bool down, bool repeat = false, Uint16 mod = KMOD_NONE) {

@@ -49,11 +49,6 @@ protected:
         // which the leak checker would blame on us, and reloading it per test is slow.
         static const bool glKept = [] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0; }();
         (void)glKept;
-        rt::Screen::Reset();
-        rt::Assets::Clear();
-        // Tests whose engines have nothing that draws leave their GUI passes' quads behind (nothing
-        // consumes the lists there); this test draws the lists, so it starts them empty.
-        rt::DrawList::ClearAll();
         rt::WindowOptions o;
         o.width = kW;
         o.height = kH;
@@ -85,8 +80,6 @@ protected:
     void TearDown() override {
         if (window) engine.GetSystem<rt::RenderSystem>().SetBackend(nullptr);
         window.reset();
-        rt::Assets::Clear();
-        rt::Screen::Reset();
     }
 
     rt::MeshRenderer* Add(const char* name, const char* mesh, glm::vec3 pos, rt::Color color,
@@ -355,17 +348,18 @@ TEST_F(GlRenderTest, GpuCopiesFollowTheirAssetsAcrossContexts) {
     EXPECT_EQ(gl->gpuTextureCount(), 0);
 }
 
-TEST_F(GlRenderTest, TheWindowsSizeReachesScreenAndTheSizeHook) {
-    EXPECT_EQ(rt::Screen::width(), kW);
-    EXPECT_EQ(rt::Screen::height(), kH);
+// The one screen size is the window's: as it opens, and as it is attached to an engine that
+// believed otherwise.
+TEST_F(GlRenderTest, TheWindowsSizeIsTheScreens) {
+    EXPECT_EQ(glm::ivec2(rt::Screen::width(), rt::Screen::height()), glm::ivec2(kW, kH));
+    rt::Screen::SetSize(1280, 720);
     auto& input = engine.GetSystem<rt::WindowSystem>();
-    std::vector<glm::ivec2> told;
-    input.SetSizeHook([&](int w, int h) { told.emplace_back(w, h); });
     input.Attach(window.get());
-    engine.StepFrames(2);
-    EXPECT_EQ(told, std::vector<glm::ivec2>{glm::ivec2(kW, kH)});
+    EXPECT_EQ(glm::ivec2(rt::Screen::width(), rt::Screen::height()), glm::ivec2(kW, kH));
+    rt::Screen::SetSize(1280, 720);
+    engine.Step();
+    EXPECT_EQ(glm::ivec2(rt::Screen::width(), rt::Screen::height()), glm::ivec2(kW, kH)) << "kept every frame";
     input.Attach(nullptr);
-    input.SetSizeHook(nullptr);
 }
 
 TEST_F(GlRenderTest, ScreenshotIsAPngOfTheFrame) {
