@@ -3,6 +3,8 @@
 
 #include "runtime/audio/SoundBank.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace rt {
@@ -13,12 +15,29 @@ std::map<std::string, AudioClipPtr, std::less<>>& Library() {
 }
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int frequency, std::vector<float> samples) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int frequency, const std::vector<float>& samples,
+                                              int channels) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
     clip->frequency = frequency;
-    clip->samples = std::move(samples);
+    clip->channels = channels == 2 ? 2 : 1;
+    const size_t count = samples.size() - samples.size() % static_cast<size_t>(clip->channels);
+    clip->pcm.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const float v = std::clamp(samples[i], -1.f, 1.f) * kFullScale;
+        clip->pcm[i] = static_cast<std::int16_t>(v + std::copysign(0.5f, v));  // rounded half away from zero
+    }
     return clip;
+}
+
+std::vector<float> AudioClip::Samples() const {
+    std::vector<float> out(frames());
+    for (size_t f = 0; f < out.size(); ++f) {
+        float sum = 0.f;
+        for (int c = 0; c < channels; ++c) sum += Sample(f, c);
+        out[f] = sum / static_cast<float>(channels);
+    }
+    return out;
 }
 
 void AudioClip::Register(AudioClipPtr clip) {

@@ -2,12 +2,14 @@
 #include "runtime/audio/SoundBank.h"
 
 #include "runtime/audio/Synth.h"
+#include "runtime/data/ContentPath.h"
 #include "runtime/log/Log.h"
 
 #include <nlohmann/json.hpp>
+#include <sndfile.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <atomic>
@@ -20,6 +22,8 @@ namespace {
 
 using Json = nlohmann::json;
 constexpr std::uintmax_t kMaxRecipeBytes = 1u << 20;
+constexpr std::uintmax_t kMaxRecordingBytes = 256u << 20;
+constexpr int kMaxRecordingSeconds = 10 * 60;
 
 // Reads the members of one JSON object, refusing unknown keys so that a typo is not silently a
 // default. Errors name the path of the value.
@@ -252,6 +256,37 @@ bool ReadFile(const std::filesystem::path& file, std::string& text, std::string&
     return true;
 }
 
+// What one file gave: a clip, or why not.
+struct Made {
+    AudioClipPtr clip;
+    std::string error;
+};
+
+// Makes a clip of every file side by side: a few workers take files from a shared counter,
+// largest first (the music); the results are in the files' order.
+template <class Make>
+std::vector<Made> MakeAll(const std::vector<std::filesystem::path>& files, Make make) {
+    std::error_code ec;
+    std::vector<size_t> byCost(files.size());
+    std::vector<std::uintmax_t> sizes(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        byCost[i] = i;
+        sizes[i] = std::filesystem::file_size(files[i], ec);
+    }
+    std::stable_sort(byCost.begin(), byCost.end(), [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });
+    std::vector<Made> results(files.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k = next++; k < byCost.size(); k = next++) results[byCost[k]] = make(files[byCost[k]]);
+    };
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::thread> pool;
+    for (size_t w = 1; w < std::min(workers, files.size()); ++w) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    return results;
+}
+
 }  // namespace
 
 AudioClipPtr SoundBank::FromJson(std::string_view text, std::string& error) {
@@ -300,69 +335,122 @@ AudioClipPtr SoundBank::FromJson(std::string_view text, std::string& error) {
     return clip;
 }
 
+AudioClipPtr SoundBank::FromFile(const std::string& path, std::string& error) {
+    error.clear();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = "cannot be read";
+        return nullptr;
+    }
+    if (size > kMaxRecordingBytes) {
+        error = "is larger than a sound file can be (" + std::to_string(kMaxRecordingBytes >> 20) + " MB)";
+        return nullptr;
+    }
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+        error = std::string("is not a sound file that can be read (") + sf_strerror(nullptr) + ")";
+        return nullptr;
+    }
+    struct Closer {
+        SNDFILE* f;
+        ~Closer() { sf_close(f); }
+    } closer{file};
+    if (info.channels < 1 || info.channels > 2) {
+        error = "has " + std::to_string(info.channels) + " channels; only mono and stereo are played";
+        return nullptr;
+    }
+    if (info.samplerate < 8000 || info.samplerate > 192000) {
+        error = "has a sample rate of " + std::to_string(info.samplerate) + " Hz; 8000 to 192000 are played";
+        return nullptr;
+    }
+    if (info.frames <= 0 || info.frames > static_cast<sf_count_t>(info.samplerate) * kMaxRecordingSeconds) {
+        error = info.frames <= 0 ? "holds no sound"
+                                 : "is longer than " + std::to_string(kMaxRecordingSeconds / 60) + " minutes";
+        return nullptr;
+    }
+    std::vector<float> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+    const sf_count_t got = sf_readf_float(file, samples.data(), info.frames);
+    if (got <= 0) {
+        error = std::string("cannot be decoded (") + sf_strerror(file) + ")";
+        return nullptr;
+    }
+    samples.resize(static_cast<size_t>(got) * static_cast<size_t>(info.channels));
+    const std::string name = std::filesystem::path(path).stem().string();
+    return AudioClip::Create(name, info.samplerate, samples, info.channels);
+}
+
+bool SoundBank::IsRecording(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".wav" || ext == ".ogg" || ext == ".flac";
+}
+
 int SoundBank::LoadDirectory(const std::string& dir) {
     std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json") files.push_back(it->path());
+    std::vector<std::filesystem::path> recipes, recordings;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".json") recipes.push_back(it->path());
+        else if (IsRecording(it->path().string())) recordings.push_back(it->path());
+    }
     if (ec) {
         Log::Error("Sound bank '" + dir + "' cannot be read");
         return 0;
     }
-    std::sort(files.begin(), files.end());
-    // Recipes are independent: synthesise them side by side, register in file order.
-    struct Result {
-        AudioClipPtr clip;
-        std::string error;
-    };
-    auto make = [](std::filesystem::path file) {
-        Result r;
-        std::string text;
-        if (ReadFile(file, text, r.error)) r.clip = FromJson(text, r.error);
-        return r;
-    };
-    // A few workers take recipes from a shared counter, largest files (the music) first.
-    std::vector<size_t> byCost(files.size());
-    for (size_t i = 0; i < files.size(); ++i) byCost[i] = i;
-    std::vector<std::uintmax_t> sizes(files.size());
-    for (size_t i = 0; i < files.size(); ++i) sizes[i] = std::filesystem::file_size(files[i], ec);
-    std::stable_sort(byCost.begin(), byCost.end(), [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });
-    std::vector<Result> results(files.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t k = next++; k < byCost.size(); k = next++) results[byCost[k]] = make(files[byCost[k]]);
-    };
-    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-    std::vector<std::thread> pool;
-    for (size_t w = 1; w < std::min(workers, files.size()); ++w) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
-    int loaded = 0;
-    std::set<std::string> seen;
-    for (size_t i = 0; i < files.size(); ++i) {
-        const std::string file = files[i].filename().string();
-        if (!results[i].clip) {
-            Log::Error("Sound recipe " + file + ": " + results[i].error);
+    std::sort(recipes.begin(), recipes.end());
+    std::sort(recordings.begin(), recordings.end());
+    auto stem = [](const std::filesystem::path& p) { return p.stem().string(); };
+
+    // Recordings first: one that decodes stands in for the recipe of its name, which is then not made.
+    const std::vector<Made> decoded = MakeAll(recordings, [](const std::filesystem::path& file) {
+        Made m;
+        m.clip = FromFile(file.string(), m.error);
+        return m;
+    });
+    std::set<std::string> recipeStems;
+    for (const auto& r : recipes) recipeStems.insert(stem(r));
+    std::set<std::string> recorded;
+    std::vector<AudioClipPtr> clips;
+    for (size_t i = 0; i < recordings.size(); ++i) {
+        const std::string file = recordings[i].filename().string();
+        if (!decoded[i].clip) {
+            Log::Error("Sound file " + file + ": " + decoded[i].error +
+                       (recipeStems.count(stem(recordings[i])) ? "; its recipe is played instead" : "; skipped"));
             continue;
         }
-        if (!seen.insert(results[i].clip->name).second) {
-            Log::Error("Sound recipe " + file + ": the name '" + results[i].clip->name + "' is taken; skipped");
+        if (!recorded.insert(decoded[i].clip->name).second) {
+            Log::Error("Sound file " + file + ": the name '" + decoded[i].clip->name + "' is taken; skipped");
             continue;
         }
-        AudioClip::Register(results[i].clip);
-        ++loaded;
+        clips.push_back(decoded[i].clip);
     }
-    return loaded;
+    std::erase_if(recipes, [&](const std::filesystem::path& p) { return recorded.count(stem(p)) > 0; });
+    const std::vector<Made> made = MakeAll(recipes, [](const std::filesystem::path& file) {
+        Made m;
+        std::string text;
+        if (ReadFile(file, text, m.error)) m.clip = FromJson(text, m.error);
+        return m;
+    });
+    std::set<std::string> seen = recorded;
+    for (size_t i = 0; i < recipes.size(); ++i) {
+        const std::string file = recipes[i].filename().string();
+        if (!made[i].clip) {
+            Log::Error("Sound recipe " + file + ": " + made[i].error);
+            continue;
+        }
+        if (recorded.count(made[i].clip->name)) continue;  // a recording of that name stands in for it
+        if (!seen.insert(made[i].clip->name).second) {
+            Log::Error("Sound recipe " + file + ": the name '" + made[i].clip->name + "' is taken; skipped");
+            continue;
+        }
+        clips.push_back(made[i].clip);
+    }
+    for (const AudioClipPtr& clip : clips) AudioClip::Register(clip);
+    return static_cast<int>(clips.size());
 }
 
-std::string SoundBank::DefaultDir() {
-    if (const char* env = std::getenv("QUENDRAL_CONTENT"); env && *env) return std::string(env) + "/sounds";
-#ifdef QUENDRAL_CONTENT_DIR
-    return std::string(QUENDRAL_CONTENT_DIR) + "/sounds";
-#else
-    return "content/sounds";
-#endif
-}
+std::string SoundBank::DefaultDir() { return ContentPath::DefaultDir() + "/sounds"; }
 
 bool SoundBank::LoadDefault() {
     static bool loaded = false;
