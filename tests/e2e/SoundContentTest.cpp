@@ -68,7 +68,8 @@ TEST_F(SoundContentTest, EachSceneBringsItsTrackAndTheWinScreenItsJingle) {
 }
 
 // Effects strike 0 to 4 LU above the music's median (their loudest tenth of a second at their
-// registered volume), and the ones heard all the time, the jump and the coin, lowest of all.
+// registered volume), the ones heard all the time (the jump, the coin, a platform breaking) lowest
+// of all, and the ones the game plays in the same moment no more than 4 LU above it together.
 TEST_F(SoundContentTest, TheEffectListPutsEveryEffectJustAboveTheMusic) {
     ASSERT_TRUE(engine.LoadSceneNow("Splash"));
     NewAudioManager* sounds = NewAudioManager::Instance.get();
@@ -82,17 +83,38 @@ TEST_F(SoundContentTest, TheEffectListPutsEveryEffectJustAboveTheMusic) {
     std::sort(music.begin(), music.end());
     const double median = music[1];
     std::map<std::string, double> above;
+    std::map<std::string, const AudioFile*> byName;
     for (const AudioFile& f : sounds->sfx) {
+        byName[f.name()] = &f;
         ASSERT_NE(f.audioClip, nullptr);
         const double level = EffectLoudness(f.audioClip->Samples(), f.audioClip->frequency) + 20.0 * std::log10(f.volume);
         above[f.name()] = level - median;
         EXPECT_GE(above[f.name()], 0.0) << f.name() << " is lost under the music";
         EXPECT_LE(above[f.name()], 4.0) << f.name() << " jumps out of the mix";
     }
-    ASSERT_EQ(above.count("Jump") + above.count("Coin"), 2u);
-    for (const auto& [name, lu] : above) {
-        if (name == "Jump" || name == "Coin") continue;
-        EXPECT_GE(lu, std::max(above["Jump"], above["Coin"])) << name << " sits below the climb's constant sounds";
+    const char* frequent[] = {"Jump", "Coin", "PlatformBreak"};
+    double frequentMost = -100.0;
+    for (const char* n : frequent) {
+        ASSERT_EQ(above.count(n), 1u) << n;
+        frequentMost = std::max(frequentMost, above[n]);
+    }
+    for (const auto& [name, lu] : above)
+        if (std::find(std::begin(frequent), std::end(frequent), name) == std::end(frequent)) {
+            EXPECT_GE(lu, frequentMost) << name << " sits below the climb's constant sounds";
+        }
+    const std::pair<const char*, const char*> together[] = {
+        {"Jump", "PlatformBreak"}, {"Jump", "Coin"}, {"ObstacleHit", "LoseCoins"}, {"AtTop", "ChestOpen"}};
+    for (const auto& [a, b] : together) {
+        ASSERT_TRUE(byName.count(a) && byName.count(b)) << a << " and " << b;
+        const AudioFile& fa = *byName[a];
+        const AudioFile& fb = *byName[b];
+        ASSERT_EQ(fa.audioClip->frequency, fb.audioClip->frequency);
+        std::vector<float> both(std::max(fa.audioClip->frames(), fb.audioClip->frames()), 0.f);
+        for (const AudioFile* f : {&fa, &fb}) {
+            const std::vector<float> s = f->audioClip->Samples();
+            for (size_t i = 0; i < s.size(); ++i) both[i] += s[i] * f->volume;
+        }
+        EXPECT_LE(EffectLoudness(both, fa.audioClip->frequency) - median, 4.0) << a << " with " << b;
     }
 }
 

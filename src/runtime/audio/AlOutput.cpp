@@ -69,6 +69,7 @@ struct AlOutput::Impl {
             if (state != AL_PLAYING) alSourcePlay(source);
             std::this_thread::sleep_for(nap);
         }
+        if (setThreadContext) setThreadContext(nullptr);
     }
 };
 
