@@ -3,8 +3,6 @@
 
 #include "runtime/audio/SoundBank.h"
 
-#include <algorithm>
-#include <cmath>
 #include <map>
 
 namespace rt {
@@ -23,10 +21,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int frequency, co
     clip->channels = channels == 2 ? 2 : 1;
     const size_t count = samples.size() - samples.size() % static_cast<size_t>(clip->channels);
     clip->pcm.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const float v = std::clamp(samples[i], -1.f, 1.f) * kFullScale;
-        clip->pcm[i] = static_cast<std::int16_t>(v + std::copysign(0.5f, v));  // rounded half away from zero
-    }
+    for (size_t i = 0; i < count; ++i) clip->pcm[i] = ToPcm(samples[i]);
     return clip;
 }
 

@@ -34,6 +34,11 @@ public:
         return static_cast<float>(pcm[frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)]) /
                kFullScale;
     }
+    // A sample -1 to 1 as stored, rounded half away from zero.
+    static std::int16_t ToPcm(float v) {
+        const float x = (v < -1.f ? -1.f : v > 1.f ? 1.f : v) * kFullScale;
+        return static_cast<std::int16_t>(x + (x >= 0.f ? 0.5f : -0.5f));
+    }
     // Every frame as a float, the channels averaged.
     std::vector<float> Samples() const;
     std::size_t bytes() const { return pcm.size() * sizeof(std::int16_t); }

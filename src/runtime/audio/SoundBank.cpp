@@ -23,7 +23,8 @@ namespace {
 using Json = nlohmann::json;
 constexpr std::uintmax_t kMaxRecipeBytes = 1u << 20;
 constexpr std::uintmax_t kMaxRecordingBytes = 256u << 20;
-constexpr int kMaxRecordingSeconds = 10 * 60;
+// 16-bit samples a recording may decode to: 64 MB, six minutes of stereo at 44.1 kHz.
+constexpr size_t kMaxRecordingSamples = 32u << 20;
 
 // Reads the members of one JSON object, refusing unknown keys so that a typo is not silently a
 // default. Errors name the path of the value.
@@ -234,17 +235,23 @@ void ReadMusic(const Json& j, const std::string& path, MusicRecipe& m, std::stri
     if (error.empty() && m.order.empty()) r.Fail(r.Path("order") + ": needs at least one section");
 }
 
-bool ReadFile(const std::filesystem::path& file, std::string& text, std::string& error) {
+// False, with `error` saying why, when the file cannot be read or is larger than `limit`.
+bool FitsIn(const std::filesystem::path& file, std::uintmax_t limit, const std::string& tooLarge, std::string& error) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) {
         error = "cannot be read";
         return false;
     }
-    if (size > kMaxRecipeBytes) {
-        error = "is larger than a recipe can be";
+    if (size > limit) {
+        error = tooLarge;
         return false;
     }
+    return true;
+}
+
+bool ReadFile(const std::filesystem::path& file, std::string& text, std::string& error) {
+    if (!FitsIn(file, kMaxRecipeBytes, "is larger than a recipe can be", error)) return false;
     std::ifstream in(file, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -330,23 +337,16 @@ AudioClipPtr SoundBank::FromJson(std::string_view text, std::string& error) {
         error = "recipe.name: missing";
         return nullptr;
     }
-    auto clip = AudioClip::Create(name, rate, std::move(samples));
+    auto clip = AudioClip::Create(name, rate, samples);
     clip->loopable = loop;
     return clip;
 }
 
 AudioClipPtr SoundBank::FromFile(const std::string& path, std::string& error) {
     error.clear();
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = "cannot be read";
+    if (!FitsIn(path, kMaxRecordingBytes,
+                "is larger than a sound file can be (" + std::to_string(kMaxRecordingBytes >> 20) + " MB)", error))
         return nullptr;
-    }
-    if (size > kMaxRecordingBytes) {
-        error = "is larger than a sound file can be (" + std::to_string(kMaxRecordingBytes >> 20) + " MB)";
-        return nullptr;
-    }
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {
@@ -365,20 +365,33 @@ AudioClipPtr SoundBank::FromFile(const std::string& path, std::string& error) {
         error = "has a sample rate of " + std::to_string(info.samplerate) + " Hz; 8000 to 192000 are played";
         return nullptr;
     }
-    if (info.frames <= 0 || info.frames > static_cast<sf_count_t>(info.samplerate) * kMaxRecordingSeconds) {
-        error = info.frames <= 0 ? "holds no sound"
-                                 : "is longer than " + std::to_string(kMaxRecordingSeconds / 60) + " minutes";
-        return nullptr;
+    // Read a piece at a time: the length a header claims is not trusted with an allocation.
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::filesystem::path(path).stem().string();
+    clip->frequency = info.samplerate;
+    clip->channels = info.channels;
+    constexpr sf_count_t kPiece = 8192;
+    std::vector<float> piece(static_cast<size_t>(kPiece) * static_cast<size_t>(info.channels));
+    for (;;) {
+        const sf_count_t got = sf_readf_float(file, piece.data(), kPiece);
+        if (got <= 0) break;
+        const auto count = static_cast<size_t>(got) * static_cast<size_t>(info.channels);
+        if (clip->pcm.size() + count > kMaxRecordingSamples) {
+            error = "is longer than a sound file can be (" + std::to_string(kMaxRecordingSamples >> 20) +
+                    " million samples)";
+            return nullptr;
+        }
+        for (size_t i = 0; i < count; ++i) clip->pcm.push_back(AudioClip::ToPcm(piece[i]));
     }
-    std::vector<float> samples(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-    const sf_count_t got = sf_readf_float(file, samples.data(), info.frames);
-    if (got <= 0) {
+    if (sf_error(file) != SF_ERR_NO_ERROR) {
         error = std::string("cannot be decoded (") + sf_strerror(file) + ")";
         return nullptr;
     }
-    samples.resize(static_cast<size_t>(got) * static_cast<size_t>(info.channels));
-    const std::string name = std::filesystem::path(path).stem().string();
-    return AudioClip::Create(name, info.samplerate, samples, info.channels);
+    if (clip->pcm.empty()) {
+        error = "holds no sound";
+        return nullptr;
+    }
+    return clip;
 }
 
 bool SoundBank::IsRecording(const std::string& path) {
