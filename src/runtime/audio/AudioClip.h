@@ -2,6 +2,8 @@
 // through a process-wide library.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,10 +36,11 @@ public:
         return static_cast<float>(pcm[frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)]) /
                kFullScale;
     }
-    // A sample -1 to 1 as stored, rounded half away from zero.
+    // A sample -1 to 1 as stored, rounded half away from zero (without a branch, so that a loop
+    // of them runs on vector units).
     static std::int16_t ToPcm(float v) {
-        const float x = (v < -1.f ? -1.f : v > 1.f ? 1.f : v) * kFullScale;
-        return static_cast<std::int16_t>(x + (x >= 0.f ? 0.5f : -0.5f));
+        const float x = std::min(std::max(v, -1.f), 1.f) * kFullScale;
+        return static_cast<std::int16_t>(x + std::copysign(0.5f, x));
     }
     // Every frame as a float, the channels averaged.
     std::vector<float> Samples() const;

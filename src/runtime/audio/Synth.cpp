@@ -3,9 +3,11 @@
 #include "runtime/audio/Synth.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace rt {
 namespace {
@@ -117,19 +119,36 @@ inline float Shape(Waveform wave, Real phase, Real dt, float duty) {
 
 // Removes what lies below about 15 Hz (an offset, a slow drift), which speakers can only waste
 // their travel on. A loop is filtered as if it had already come round once: the filter's memory of
-// its end, which fades within a tenth of a second, carries into its start.
+// its end carries into its start. The filter forgets within a tenth of a second, so four stretches
+// of the buffer, each run in over the third of a second before it, are filtered side by side.
 void BlockDc(std::vector<float>& s, int rate, bool loop) {
+    constexpr size_t kLanes = 4;
     const float r = static_cast<float>(std::exp(-kTwoPi * 15.0 / rate));
-    float x1 = 0.f, y1 = 0.f;
-    auto filter = [&](float v) {
-        const float y = v - x1 + r * y1;
-        x1 = v;
-        y1 = y;
-        return y;
-    };
-    if (loop)
-        for (size_t i = s.size() - std::min(s.size(), static_cast<size_t>(rate / 2)); i < s.size(); ++i) filter(s[i]);
-    for (float& v : s) v = filter(v);
+    const size_t n = s.size();
+    if (n == 0) return;
+    const size_t stretch = (n + kLanes - 1) / kLanes;
+    const size_t warm = std::min(n, static_cast<size_t>(rate / 3));
+    float x1[kLanes] = {}, y1[kLanes] = {};
+    for (size_t l = 0; l < kLanes; ++l) {
+        const size_t start = l * stretch;
+        // What comes before a stretch: for a loop, round from the end.
+        const size_t before = loop ? warm : std::min(warm, start);
+        for (size_t k = before; k > 0; --k) {
+            const size_t i = (start + n - k) % n;
+            const float y = s[i] - x1[l] + r * y1[l];
+            x1[l] = s[i];
+            y1[l] = y;
+        }
+    }
+    for (size_t k = 0; k < stretch; ++k)
+        for (size_t l = 0; l < kLanes; ++l) {
+            const size_t i = l * stretch + k;
+            if (i >= n) break;
+            const float y = s[i] - x1[l] + r * y1[l];
+            x1[l] = s[i];
+            y1[l] = y;
+            s[i] = y;
+        }
 }
 
 float LayerSeconds(const SynthLayer& l) { return l.delay + l.attack + l.sustain + l.decay; }
@@ -374,6 +393,20 @@ void AddInto(std::vector<float>& mix, std::int64_t at, const std::vector<float>&
     }
 }
 
+// Runs job(0) to job(n - 1) on a few threads; the caller's is one of them.
+template <class Job>
+void InParallel(size_t n, Job job) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < n; i = next++) job(i);
+    };
+    const size_t threads = std::min<size_t>(std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4), n);
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+}
+
 }  // namespace
 
 double Synth::NoteFrequency(std::string_view note, int transpose) {
@@ -469,10 +502,20 @@ std::vector<float> Synth::Render(const MusicRecipe& r, std::vector<std::string>*
         std::vector<double> freqs;
         std::int64_t start = 0;
     };
-    // Notes made so far on this track, by pitch and length in samples.
-    std::map<std::pair<double, std::int64_t>, std::vector<float>> notes;
+    // A track's notes are gathered first, each distinct one (pitch and length in samples) made
+    // once, side by side, and then added in order.
+    std::map<std::pair<double, std::int64_t>, size_t> noteIndex;
+    std::vector<std::pair<double, std::int64_t>> distinct;
+    struct Use {
+        size_t note;
+        std::int64_t at;
+        float volume;
+    };
+    std::vector<Use> uses;
     for (const MusicTrack& track : r.tracks) {
-        notes.clear();
+        noteIndex.clear();
+        distinct.clear();
+        uses.clear();
         const bool hits = track.instrument == "hits";
         const Instrument* ins = nullptr;
         if (!hits) {
@@ -491,9 +534,9 @@ std::vector<float> Synth::Render(const MusicRecipe& r, std::vector<std::string>*
             const auto at = static_cast<std::int64_t>(std::llround(start * rate));
             const float perVoice = track.volume / std::sqrt(static_cast<float>(current.freqs.size()));
             for (double f : current.freqs) {
-                auto [note, made] = notes.try_emplace({f, gateSamples});
-                if (made) note->second = RenderNote(*ins, f, static_cast<double>(gateSamples) / rate, rate);
-                AddInto(mix, at, note->second, perVoice, r.loop);
+                auto [note, added] = noteIndex.try_emplace({f, gateSamples}, distinct.size());
+                if (added) distinct.emplace_back(f, gateSamples);
+                uses.push_back(Use{note->second, at, perVoice});
             }
             current.freqs.clear();
         };
@@ -534,7 +577,13 @@ std::vector<float> Synth::Render(const MusicRecipe& r, std::vector<std::string>*
                 current.start = globalStep;
             }
         }
-        if (!hits) finish(globalStep);
+        if (hits) continue;
+        finish(globalStep);
+        std::vector<std::vector<float>> made(distinct.size());
+        InParallel(distinct.size(), [&](size_t i) {
+            made[i] = RenderNote(*ins, distinct[i].first, static_cast<double>(distinct[i].second) / rate, rate);
+        });
+        for (const Use& u : uses) AddInto(mix, u.at, made[u.note], u.volume, r.loop);
     }
     Echo(mix, rate, r.echoDelay, r.echoFeedback, r.loop);
     BlockDc(mix, rate, r.loop);
