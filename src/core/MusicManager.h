@@ -23,7 +23,8 @@ public:
 
     // The live music manager, or null.
     static MusicManager* Instance();
-    // Stops the music, puts `mus` on the source and starts it; the loop flag stays as it is.
+    // Stops the music, puts `mus` on the source and starts it, the old clip fading out under the
+    // new one; the loop flag stays as it is.
     void PlayNewMusic(rt::AudioClipPtr mus);
     // Takes the music's level to `level` (0: silent, it plays on unheard; 1: full) over `seconds`.
     void FadeMusic(float level, float seconds);
