@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "climb/PauseButton.h"
+#include "core/MusicManager.h"
 #include "runtime/platform/Screen.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/TypeRegistry.h"
@@ -64,6 +65,9 @@ void Fade::SetColour(float alpha) {
 rt::Co Fade::DoFade(bool fadeIn) { return RunFade(fadeIn, ++fadeGeneration_); }
 
 rt::Co Fade::RunFade(bool fadeIn, unsigned generation) {
+    // The music follows the screen: silent by the time it is black, back as it clears.
+    if (MusicManager* music = MusicManager::Instance())
+        music->FadeMusic(fadeIn ? 1.f : 0.f, fadeIn ? FadeTime : std::min(FadeTime, 1.f));
     float t = FadeTime;
     while (t > 0.f) {
         if (generation != fadeGeneration_) co_return;

@@ -28,7 +28,8 @@ void LevelEndTrigger::OnDestroy() { LevelComplete = false; }
 void LevelEndTrigger::OnTriggerEnter(rt::Collider& other) {
     if (!other.gameObject().CompareTag("Player") || LevelComplete) return;
     if (!AtTopSound.empty()) NewAudioManager::PlaySound(AtTopSound, &gameObject(), -1.f);
-    if (!ChestSound.empty()) NewAudioManager::PlaySound(ChestSound, &gameObject(), -1.f);
+    // The chest sounds from the chest: on the roof's one source it would cut the arrival sound.
+    if (!ChestSound.empty()) NewAudioManager::PlaySound(ChestSound, chest ? chest.get() : &gameObject(), -1.f);
     DisableColliderOfRoof();
     ReleaseCamera();
     PlayAnimation();

@@ -1,75 +1,75 @@
-// OpenAL Soft output: contexts, voices, buffers and loopback rendering.
+// OpenAL Soft output: the device, its context and the feeder thread.
 #include "runtime/audio/AlOutput.h"
 
-#include "runtime/audio/WavWriter.h"
+#include "runtime/audio/Mixer.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
 
-#include <unordered_map>
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <thread>
+#include <vector>
 
 namespace rt {
+namespace {
+// Four buffers of 512 frames: about 45 ms queued at 44.1 kHz.
+constexpr int kBuffers = 4;
+constexpr int kChunkFrames = 512;
+}  // namespace
 
 struct AlOutput::Impl {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
-    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
-    int maxVoices = 0;
-    bool hasRadius = false;
+    PFNALCSETTHREADCONTEXTPROC setThreadContext = nullptr;
+    ALuint source = 0;
+    std::array<ALuint, kBuffers> buffers{};
+    bool hasObjects = false;
+    int rate = 44100;
+    std::thread feeder;
+    std::atomic<bool> stop{false};
+    std::vector<float> mix = std::vector<float>(2 * kChunkFrames);
+    std::vector<std::int16_t> pcm = std::vector<std::int16_t>(2 * kChunkFrames);
 
-    struct Voice {
-        ALuint source = 0;
-        ALuint buffer = 0;
-        VoiceParams sent;
-        bool fresh = true;  // nothing sent since it was taken
-    };
-    std::vector<Voice> voices;
-    std::vector<int> freeVoices;
-    struct Buffer {
-        AudioClipPtr clip;  // keeps the address from being reused while the buffer lives
-        ALuint id = 0;
-    };
-    std::unordered_map<const AudioClip*, Buffer> buffers;
-    std::vector<float> renderBuffer;
-    WavWriter wav;
-
-    bool MakeContext(const ALCint* attributes, std::string& error) {
-        context = alcCreateContext(device, attributes);
-        if (!context || !alcMakeContextCurrent(context)) {
-            error = "no audio context could be made";
-            return false;
-        }
-        ALCint mono = 0;
-        alcGetIntegerv(device, ALC_MONO_SOURCES, 1, &mono);
-        maxVoices = mono > 0 ? mono : 32;
-        hasRadius = alIsExtensionPresent("AL_EXT_SOURCE_RADIUS") == AL_TRUE;
-        // Positions are computed by the audio system relative to the listener, which stays put.
-        alDopplerFactor(0.f);
-        alDistanceModel(AL_NONE);
-        voices.reserve(static_cast<size_t>(maxVoices));
-        freeVoices.reserve(static_cast<size_t>(maxVoices));
-        return true;
+    // Each thread names the context it speaks to; two engines in one process keep theirs apart.
+    void MakeCurrent() const {
+        if (setThreadContext) setThreadContext(context);
+        else alcMakeContextCurrent(context);
     }
-
-    ALuint BufferFor(const AudioClipPtr& clip) {
-        auto it = buffers.find(clip.get());
-        if (it != buffers.end()) return it->second.id;
-        ALuint id = 0;
-        alGetError();
-        alGenBuffers(1, &id);
-        if (alGetError() != AL_NO_ERROR) return 0;
-        // An empty clip still needs a playable buffer.
-        static const float kSilence[1] = {0.f};
-        const float* data = clip->samples.empty() ? kSilence : clip->samples.data();
-        const auto bytes = static_cast<ALsizei>((clip->samples.empty() ? 1 : clip->samples.size()) * sizeof(float));
-        alBufferData(id, AL_FORMAT_MONO_FLOAT32, data, bytes, clip->frequency > 0 ? clip->frequency : 44100);
-        if (alGetError() != AL_NO_ERROR) {
-            alDeleteBuffers(1, &id);
-            return 0;
+    void Fill(Mixer& mixer, ALuint buffer) {
+        mixer.Render(mix.data(), kChunkFrames);
+        for (size_t i = 0; i < mix.size(); ++i)
+            pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix[i], -1.f, 1.f) * 32767.f));
+        alBufferData(buffer, AL_FORMAT_STEREO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
+                     rate);
+    }
+    void Feed(Mixer* mixer) {
+        MakeCurrent();
+        for (ALuint b : buffers) Fill(*mixer, b);
+        alSourceQueueBuffers(source, kBuffers, buffers.data());
+        alSourcePlay(source);
+        const auto nap = std::chrono::microseconds(static_cast<std::int64_t>(kChunkFrames * 500000.0 / rate));
+        while (!stop.load(std::memory_order_acquire)) {
+            ALint processed = 0;
+            alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+            for (; processed > 0; --processed) {
+                ALuint b = 0;
+                alSourceUnqueueBuffers(source, 1, &b);
+                Fill(*mixer, b);
+                alSourceQueueBuffers(source, 1, &b);
+            }
+            // A starved source stops; it picks up again with what has been queued since.
+            ALint state = AL_PLAYING;
+            alGetSourcei(source, AL_SOURCE_STATE, &state);
+            if (state != AL_PLAYING) alSourcePlay(source);
+            std::this_thread::sleep_for(nap);
         }
-        buffers.emplace(clip.get(), Buffer{clip, id});
-        return id;
+        if (setThreadContext) setThreadContext(nullptr);
     }
 };
 
@@ -77,19 +77,21 @@ AlOutput::AlOutput() : impl_(std::make_unique<Impl>()) {}
 
 AlOutput::~AlOutput() {
     Impl& m = *impl_;
+    m.stop.store(true, std::memory_order_release);
+    if (m.feeder.joinable()) m.feeder.join();
     if (m.context) {
-        alcMakeContextCurrent(m.context);
-        for (auto& v : m.voices) {
-            alSourceStop(v.source);
-            alSourcei(v.source, AL_BUFFER, 0);
-            alDeleteSources(1, &v.source);
+        m.MakeCurrent();
+        if (m.hasObjects) {
+            alSourceStop(m.source);
+            alSourcei(m.source, AL_BUFFER, 0);
+            alDeleteSources(1, &m.source);
+            alDeleteBuffers(kBuffers, m.buffers.data());
         }
-        for (auto& [clip, b] : m.buffers) alDeleteBuffers(1, &b.id);
-        alcMakeContextCurrent(nullptr);
+        if (m.setThreadContext) m.setThreadContext(nullptr);
+        else alcMakeContextCurrent(nullptr);
         alcDestroyContext(m.context);
     }
     if (m.device) alcCloseDevice(m.device);
-    m.wav.Close();
 }
 
 std::unique_ptr<AlOutput> AlOutput::OpenDevice(std::string& error) {
@@ -100,124 +102,40 @@ std::unique_ptr<AlOutput> AlOutput::OpenDevice(std::string& error) {
         error = "no sound device opened";
         return nullptr;
     }
-    if (!m.MakeContext(nullptr, error)) return nullptr;
-    return out;
-}
-
-std::unique_ptr<AlOutput> AlOutput::OpenLoopback(int rate, const std::string& wavPath, std::string& error) {
-    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
-        error = "the OpenAL library has no loopback renderer";
+    // The mix arrives finished: no limiter or head-related filtering of OpenAL's own on top.
+    const ALCint attributes[] = {ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+    m.context = alcCreateContext(m.device, attributes);
+    if (alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context") == ALC_TRUE)
+        m.setThreadContext =
+            reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(nullptr, "alcSetThreadContext"));
+    if (!m.context) {
+        error = "no audio context could be made";
         return nullptr;
     }
-    auto openLoopback =
-        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-    if (!openLoopback || !renderSamples) {
-        error = "the OpenAL library has no loopback renderer";
-        return nullptr;
-    }
-    std::unique_ptr<AlOutput> out(new AlOutput());
-    Impl& m = *out->impl_;
-    m.device = openLoopback(nullptr);
-    if (!m.device) {
-        error = "the loopback renderer did not open";
-        return nullptr;
-    }
-    m.renderSamples = renderSamples;
-    // No limiter or HRTF: what is rendered is the plain mix, the same on every machine.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
-                                 0};
-    if (!m.MakeContext(attributes, error)) return nullptr;
-    m.renderBuffer.resize(2 * 4096);
-    if (!wavPath.empty() && !m.wav.Open(wavPath, rate, 2)) {
-        error = "cannot write '" + wavPath + "'";
-        return nullptr;
-    }
-    return out;
-}
-
-bool AlOutput::FinishRecording() { return impl_->wav.Close(); }
-
-int AlOutput::AcquireVoice() {
-    Impl& m = *impl_;
-    if (!m.freeVoices.empty()) {
-        const int v = m.freeVoices.back();
-        m.freeVoices.pop_back();
-        return v;
-    }
-    if (static_cast<int>(m.voices.size()) >= m.maxVoices) return -1;
-    Impl::Voice voice;
+    m.MakeCurrent();
+    ALCint rate = 0;
+    alcGetIntegerv(m.device, ALC_FREQUENCY, 1, &rate);
+    if (rate > 0) m.rate = rate;
     alGetError();
-    alGenSources(1, &voice.source);
+    alGenSources(1, &m.source);
+    alGenBuffers(kBuffers, m.buffers.data());
     if (alGetError() != AL_NO_ERROR) {
-        m.maxVoices = static_cast<int>(m.voices.size());
-        return -1;
+        error = "the sound device gave no source to play on";
+        return nullptr;
     }
-    alSourcei(voice.source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSourcef(voice.source, AL_ROLLOFF_FACTOR, 0.f);
-    m.voices.push_back(voice);
-    return static_cast<int>(m.voices.size()) - 1;
+    m.hasObjects = true;
+    alSourcei(m.source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSourcef(m.source, AL_ROLLOFF_FACTOR, 0.f);
+    if (alIsExtensionPresent("AL_SOFT_direct_channels") == AL_TRUE) alSourcei(m.source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    return out;
 }
 
-void AlOutput::ReleaseVoice(int voice) {
-    Impl& m = *impl_;
-    if (voice < 0 || voice >= static_cast<int>(m.voices.size())) return;
-    Impl::Voice& v = m.voices[static_cast<size_t>(voice)];
-    alSourceStop(v.source);
-    alSourcei(v.source, AL_BUFFER, 0);
-    v.buffer = 0;
-    v.fresh = true;
-    m.freeVoices.push_back(voice);
-}
+int AlOutput::rate() const { return impl_->rate; }
 
-void AlOutput::Start(int voice, const AudioClipPtr& clip, double offsetSeconds, bool loop) {
+void AlOutput::Run(Mixer& mixer) {
     Impl& m = *impl_;
-    if (voice < 0 || voice >= static_cast<int>(m.voices.size()) || !clip) return;
-    Impl::Voice& v = m.voices[static_cast<size_t>(voice)];
-    const ALuint buffer = m.BufferFor(clip);
-    alSourceStop(v.source);
-    if (v.buffer != buffer) {
-        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
-        v.buffer = buffer;
-    }
-    if (!buffer) return;
-    alSourcei(v.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourceRewind(v.source);
-    if (offsetSeconds > 0.0) alSourcef(v.source, AL_SEC_OFFSET, static_cast<float>(offsetSeconds));
-    alSourcePlay(v.source);
-}
-
-void AlOutput::Stop(int voice) {
-    Impl& m = *impl_;
-    if (voice < 0 || voice >= static_cast<int>(m.voices.size())) return;
-    alSourceStop(m.voices[static_cast<size_t>(voice)].source);
-}
-
-void AlOutput::Set(int voice, const VoiceParams& p) {
-    Impl& m = *impl_;
-    if (voice < 0 || voice >= static_cast<int>(m.voices.size())) return;
-    Impl::Voice& v = m.voices[static_cast<size_t>(voice)];
-    // AL calls take the context's lock; send only what changed.
-    if (v.fresh || v.sent.gain != p.gain) alSourcef(v.source, AL_GAIN, p.gain);
-    if (v.fresh || v.sent.pitch != p.pitch) alSourcef(v.source, AL_PITCH, p.pitch);
-    if (v.fresh || v.sent.x != p.x || v.sent.y != p.y || v.sent.z != p.z) alSource3f(v.source, AL_POSITION, p.x, p.y, p.z);
-    if (m.hasRadius && (v.fresh || v.sent.radius != p.radius)) alSourcef(v.source, AL_SOURCE_RADIUS, p.radius);
-    v.sent = p;
-    v.fresh = false;
-}
-
-void AlOutput::Render(std::int64_t frames) {
-    Impl& m = *impl_;
-    if (!m.renderSamples) return;
-    while (frames > 0) {
-        const auto n = static_cast<ALCsizei>(std::min<std::int64_t>(frames, static_cast<std::int64_t>(m.renderBuffer.size() / 2)));
-        m.renderSamples(m.device, m.renderBuffer.data(), n);
-        const size_t count = static_cast<size_t>(n) * 2;
-        if (m.wav.isOpen()) m.wav.Write(m.renderBuffer.data(), count);
-        if (capture_) captured_.insert(captured_.end(), m.renderBuffer.begin(), m.renderBuffer.begin() + static_cast<long>(count));
-        frames -= n;
-    }
+    if (m.feeder.joinable()) return;
+    m.feeder = std::thread([&m, mixer = &mixer] { m.Feed(mixer); });
 }
 
 }  // namespace rt

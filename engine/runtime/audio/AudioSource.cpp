@@ -27,7 +27,7 @@ const bool registered = RegisterAsset<AudioClip>("AudioClip", [](std::string_vie
                             .Field("playOnAwake", &AudioSource::playOnAwake)
                             .Field("mute", &AudioSource::mute)
                             .Method("Play", &AudioSource::Play)
-                            .Method("Stop", &AudioSource::Stop)
+                            .Method("Stop", static_cast<void (AudioSource::*)()>(&AudioSource::Stop))
                             .Done();
 }  // namespace
 
@@ -55,11 +55,30 @@ void AudioSource::Play() {
     playing_ = true;
 }
 
-void AudioSource::Stop() {
+void AudioSource::Stop() { Stop(0.f); }
+
+void AudioSource::Stop(float fadeSeconds) {
     playing_ = false;
     playback_.position = 0.0;
     playback_.restart = false;
+    playback_.stopFade = std::max(0.f, fadeSeconds);
     if (auto* audio = Engine::Get().FindSystem<AudioSystem>()) audio->StopOneShots(*this);
+}
+
+void AudioSource::FadeTo(float level, float seconds) {
+    fadeTarget_ = std::clamp(level, 0.f, 1.f);
+    if (seconds <= 0.f) {
+        fade_ = fadeTarget_;
+        fadeRate_ = 0.f;
+        return;
+    }
+    fadeRate_ = std::abs(fadeTarget_ - fade_) / seconds;
+}
+
+void AudioSource::AdvanceFade(float seconds) {
+    if (fade_ == fadeTarget_) return;
+    const float step = fadeRate_ * seconds;
+    fade_ = fade_ < fadeTarget_ ? std::min(fadeTarget_, fade_ + step) : std::max(fadeTarget_, fade_ - step);
 }
 
 void AudioSource::PlayOneShot(AudioClipPtr oneShot, float volumeScale) {

@@ -4,10 +4,13 @@
 #include "runtime/audio/AlOutput.h"
 #include "runtime/audio/AudioListener.h"
 #include "runtime/audio/AudioSource.h"
+#include "runtime/audio/Mixer.h"
+#include "runtime/audio/WavWriter.h"
 #include "runtime/log/Log.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/time/Time.h"
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
@@ -22,46 +25,40 @@ struct Selected {
 };
 Selected& Selection() { return Engine::Get().ModuleState<Selected>(); }
 
-// The widest angle a full stereo pan maps to; OpenAL Soft's stereo panning is already all on
-// one side by about 50 degrees.
-constexpr float kPanDegrees = 55.f;
-
 struct Ears {
     glm::vec3 position{0.f};
     glm::quat inverseRotation{1.f, 0.f, 0.f, 0.f};
 };
 
-// Where and how loud the source is heard: the two-dimensional pan direction blended toward the
-// direction of the emitter, and full level blended toward its distance attenuation.
-AlOutput::VoiceParams Place(const AudioSource& s, const Ears& ears, float volumeScale) {
-    AlOutput::VoiceParams p;
+// Where and how loud the source is heard: its stereo pan blended toward the side the emitter is
+// on as seen from the listener, and full level blended toward its distance attenuation. The pan
+// keeps the power constant; a centred sound has unit gain on both sides.
+Mixer::Params Place(const AudioSource& s, const Ears& ears, float volumeScale) {
+    Mixer::Params p;
     const float blend = std::clamp(s.spatialBlend, 0.f, 1.f);
-    const float pan = std::clamp(s.panStereo, -1.f, 1.f);
-    const float panAngle = glm::radians(pan * kPanDegrees);
-    glm::vec3 dir2(std::sin(panAngle), 0.f, std::cos(panAngle));
-    glm::vec3 dir = dir2;
+    float pan = std::clamp(s.panStereo, -1.f, 1.f);
     float attenuation = 1.f;
     if (blend > 0.f) {
         const glm::vec3 local = ears.inverseRotation * (s.transform().position() - ears.position);
         const float distance = glm::length(local);
-        const glm::vec3 dir3 = distance > 1e-4f ? local / distance : glm::vec3(0.f, 0.f, 1.f);
+        const float across = std::hypot(local.x, local.z);
+        // The side the emitter is on (engine axes: x right, z ahead), narrowed by its spread.
+        float side = across > 1e-4f ? local.x / across : 0.f;
+        side *= std::cos(glm::radians(std::clamp(s.spread, 0.f, 360.f) * 0.5f));
         const float minD = std::max(s.minDistance, 1e-3f);
         const float maxD = std::max(s.maxDistance, minD);
         attenuation = minD / std::clamp(distance, minD, maxD);
-        glm::vec3 mixed = dir2 * (1.f - blend) + dir3 * blend;
-        const float len = glm::length(mixed);
-        dir = len > 1e-4f ? mixed / len : dir3;
-        const float spread = std::clamp(s.spread, 0.f, 360.f);
-        p.radius = blend * std::sin(glm::radians(std::min(spread, 180.f) * 0.5f));
+        pan = pan * (1.f - blend) + side * blend;
     }
     const float group = s.outputAudioMixerGroup ? s.outputAudioMixerGroup->volume : 1.f;
     const float level = (1.f - blend) + blend * attenuation;
-    p.gain = s.mute ? 0.f : std::clamp(s.volume * volumeScale, 0.f, 1.f) * std::clamp(group, 0.f, 1.f) * level;
+    const float gain =
+        s.mute ? 0.f : std::clamp(s.volume * volumeScale, 0.f, 1.f) * std::clamp(group, 0.f, 1.f) * level * s.fadeLevel();
+    const float angle = (pan + 1.f) * glm::quarter_pi<float>();
+    p.left = gain * glm::root_two<float>() * std::cos(angle);
+    p.right = gain * glm::root_two<float>() * std::sin(angle);
     p.pitch = std::clamp(s.pitch, 0.01f, 8.f);
-    // Engine axes: z forward, left-handed; OpenAL looks down -z.
-    p.x = dir.x;
-    p.y = dir.y;
-    p.z = -dir.z;
+    p.loop = s.loop;
     return p;
 }
 
@@ -91,22 +88,33 @@ bool AudioSystem::Open(AudioOutputMode mode, std::string wavPath) {
         o.voice = -1;
         o.started = false;
     }
-    out_.reset();
+    device_.reset();
+    mixer_.reset();
+    wav_.reset();
+    capture_ = false;
+    captured_.clear();
     mode_ = AudioOutputMode::None;
     warnedVoices_ = false;
     std::string error;
     if (mode == AudioOutputMode::Device) {
-        out_ = AlOutput::OpenDevice(error);
-        if (!out_) {
+        device_ = AlOutput::OpenDevice(error);
+        if (!device_) {
             Log::Info("Sound is off: " + error);
             return false;
         }
+        mixer_ = std::make_unique<Mixer>(device_->rate());
+        device_->Run(*mixer_);
     } else if (mode == AudioOutputMode::Loopback) {
-        out_ = AlOutput::OpenLoopback(kLoopbackRate, wavPath, error);
-        if (!out_) {
-            Log::Error("Sound is off: " + error);
-            return false;
+        if (!wavPath.empty()) {
+            wav_ = std::make_unique<WavWriter>();
+            if (!wav_->Open(wavPath, kLoopbackRate, 2)) {
+                wav_.reset();
+                Log::Error("Sound is off: cannot write '" + wavPath + "'");
+                return false;
+            }
         }
+        mixer_ = std::make_unique<Mixer>(kLoopbackRate);
+        renderBuffer_.resize(2 * 1024);
     }
     mode_ = mode;
     renderedFrames_ = 0;
@@ -117,19 +125,30 @@ bool AudioSystem::Open(AudioOutputMode mode, std::string wavPath) {
     return true;
 }
 
-bool AudioSystem::FinishRecording() { return out_ ? out_->FinishRecording() : true; }
-
-void AudioSystem::SetCapture(bool on) {
-    if (out_) out_->SetCapture(on);
+bool AudioSystem::FinishRecording() {
+    if (!wav_) return true;
+    const bool written = wav_->Close();
+    wav_.reset();
+    return written;
 }
 
-const std::vector<float>& AudioSystem::captured() const {
-    static const std::vector<float> kNone;
-    return out_ ? out_->captured() : kNone;
-}
+void AudioSystem::SetCapture(bool on) { capture_ = on; }
 
-void AudioSystem::ClearCaptured() {
-    if (out_) out_->ClearCaptured();
+const std::vector<float>& AudioSystem::captured() const { return captured_; }
+
+void AudioSystem::ClearCaptured() { captured_.clear(); }
+
+int AudioSystem::soundingCount() const { return mixer_ ? mixer_->soundingCount() : 0; }
+
+void AudioSystem::RenderLoopback(std::int64_t frames) {
+    while (frames > 0) {
+        const auto n = static_cast<int>(std::min<std::int64_t>(frames, static_cast<std::int64_t>(renderBuffer_.size() / 2)));
+        mixer_->Render(renderBuffer_.data(), n);
+        const auto count = static_cast<size_t>(n) * 2;
+        if (wav_) wav_->Write(renderBuffer_.data(), count);
+        if (capture_) captured_.insert(captured_.end(), renderBuffer_.begin(), renderBuffer_.begin() + static_cast<long>(count));
+        frames -= n;
+    }
 }
 
 void AudioSystem::AddSource(AudioSource* source) {
@@ -174,8 +193,8 @@ void AudioSystem::StopOneShots(AudioSource& owner) {
 }
 
 int AudioSystem::AcquireVoice() {
-    if (!out_) return -1;
-    const int v = out_->AcquireVoice();
+    if (!mixer_) return -1;
+    const int v = mixer_->AcquireVoice();
     if (v < 0 && !warnedVoices_) {
         warnedVoices_ = true;
         Log::Error("The sound device has no voices left; some sounds are silent");
@@ -184,7 +203,7 @@ int AudioSystem::AcquireVoice() {
 }
 
 void AudioSystem::ReleaseVoice(int& voice) {
-    if (voice >= 0 && out_) out_->ReleaseVoice(voice);
+    if (voice >= 0 && mixer_) mixer_->ReleaseVoice(voice);
     voice = -1;
 }
 
@@ -201,18 +220,24 @@ void AudioSystem::AfterLateUpdate() {
         auto& pb = s->playback();
         if (s->isPlaying() && s->gameObject().pendingDestroy) s->Stop();  // never heard: it goes this frame
         if (!s->isPlaying()) {
-            if (pb.outputActive) out_->Stop(pb.voice);
+            if (pb.outputActive) mixer_->Stop(pb.voice, pb.stopFade);
             pb.outputActive = false;
+            pb.stopFade = 0.f;
             continue;
         }
-        if (!out_) continue;
+        if (!mixer_) continue;
         if (pb.voice < 0) pb.voice = AcquireVoice();
         if (pb.voice < 0) continue;
-        out_->Set(pb.voice, Place(*s, ears, 1.f));
+        // A restart leaves what played fading out as it was set; only the new sound takes the
+        // new settings.
+        const Mixer::Params params = Place(*s, ears, 1.f);
         if (pb.restart || !pb.outputActive) {
-            out_->Start(pb.voice, pb.clip, pb.position, s->loop);
+            mixer_->Start(pb.voice, pb.clip, pb.position, params, pb.stopFade);
             pb.restart = false;
+            pb.stopFade = 0.f;
             pb.outputActive = true;
+        } else {
+            mixer_->Set(pb.voice, params);
         }
     }
     for (size_t i = 0; i < oneShots_.size();) {
@@ -224,27 +249,30 @@ void AudioSystem::AfterLateUpdate() {
             oneShots_.pop_back();
             continue;
         }
-        if (out_) {
+        if (mixer_) {
             if (o.voice < 0) o.voice = AcquireVoice();
             if (o.voice >= 0) {
-                out_->Set(o.voice, Place(*owner, ears, o.volumeScale));
-                if (!o.started) out_->Start(o.voice, o.clip, 0.0, false);
+                Mixer::Params p = Place(*owner, ears, o.volumeScale);
+                p.loop = false;
+                if (o.started) mixer_->Set(o.voice, p);
+                else mixer_->Start(o.voice, o.clip, 0.0, p);
             }
         }
         o.started = true;
         ++i;
     }
 
-    if (mode_ == AudioOutputMode::Loopback && out_) {
+    if (mode_ == AudioOutputMode::Loopback && mixer_) {
         const std::int64_t elapsed = std::max<std::int64_t>(0, Time::RealNanos() - openedAtNanos_);
         const std::int64_t due = elapsed * kLoopbackRate / 1'000'000'000;
-        if (due > renderedFrames_) out_->Render(due - renderedFrames_);
+        if (due > renderedFrames_) RenderLoopback(due - renderedFrames_);
         renderedFrames_ = std::max(renderedFrames_, due);
     }
 
     // Playback moves on in real time: a paused game's sounds play on, as on a device.
     const double dt = Time::unscaledDeltaTime();
     for (AudioSource* s : sources_) {
+        s->AdvanceFade(static_cast<float>(dt));
         if (!s->isPlaying()) continue;
         auto& pb = s->playback();
         const double length = pb.clip ? pb.clip->length() : 0.0;

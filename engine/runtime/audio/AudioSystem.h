@@ -1,11 +1,11 @@
 // The audio module's hook into the frame: after LateUpdate it brings every enabled audio source's
-// playback to the output (gain through its mixer group, pan and position relative to the
+// playback to the mixer (gain through its mixer group and fade, pan and position relative to the
 // listener), renders the frame when the output is the loopback renderer, and advances playback.
 //
 // Outputs: the sound device (windowed runs; muted with one log line when none opens), none
 // (headless: playback is tracked but nothing sounds) and the loopback renderer, which mixes
 // exactly one frame's duration of sound per frame, deterministically, into a 16-bit WAV file
-// and/or memory (tests).
+// and/or memory (tests). Both sounding outputs play the same mix (see Mixer.h).
 #pragma once
 
 #include "runtime/audio/AudioClip.h"
@@ -20,6 +20,8 @@ namespace rt {
 class AudioSource;
 class AudioListener;
 class AlOutput;
+class Mixer;
+class WavWriter;
 
 enum class AudioOutputMode { None, Device, Loopback };
 
@@ -57,6 +59,8 @@ public:
     void RemoveListener(AudioListener* listener);
     void AddOneShot(AudioSource& owner, AudioClipPtr clip, float volumeScale);
     void StopOneShots(AudioSource& owner);
+    // Sounds the output plays now, fading tails included (0 without an output).
+    int soundingCount() const;
 
 private:
     struct OneShot {
@@ -70,8 +74,15 @@ private:
     void ReleaseVoice(int& voice);
     int AcquireVoice();
 
+    void RenderLoopback(std::int64_t frames);
+
     AudioOutputMode mode_ = AudioOutputMode::None;
-    std::unique_ptr<AlOutput> out_;
+    std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<AlOutput> device_;  // after the mixer: it stops feeding before the mixer goes
+    std::unique_ptr<WavWriter> wav_;
+    bool capture_ = false;
+    std::vector<float> captured_;
+    std::vector<float> renderBuffer_;
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
     std::vector<OneShot> oneShots_;

@@ -2,12 +2,14 @@
 #include "runtime/audio/SoundBank.h"
 
 #include "runtime/audio/Synth.h"
+#include "runtime/data/ContentPath.h"
 #include "runtime/log/Log.h"
 
 #include <nlohmann/json.hpp>
+#include <sndfile.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <atomic>
@@ -21,6 +23,9 @@ namespace {
 
 using Json = nlohmann::json;
 constexpr std::uintmax_t kMaxRecipeBytes = 1u << 20;
+constexpr std::uintmax_t kMaxRecordingBytes = 256u << 20;
+// 16-bit samples a recording may decode to: 64 MB, six minutes of stereo at 44.1 kHz.
+constexpr size_t kMaxRecordingSamples = 32u << 20;
 // Far beyond authored recipes; they bound the work a recipe's lists can ask for.
 constexpr size_t kMaxLayers = 64;
 constexpr size_t kMaxParts = 64;  // instruments, hits, tracks
@@ -245,17 +250,23 @@ void ReadMusic(const Json& j, const std::string& path, MusicRecipe& m, std::stri
     if (error.empty() && m.order.empty()) r.Fail(r.Path("order") + ": needs at least one section");
 }
 
-bool ReadFile(const std::filesystem::path& file, std::string& text, std::string& error) {
+// False, with `error` saying why, when the file cannot be read or is larger than `limit`.
+bool FitsIn(const std::filesystem::path& file, std::uintmax_t limit, const std::string& tooLarge, std::string& error) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) {
         error = "cannot be read";
         return false;
     }
-    if (size > kMaxRecipeBytes) {
-        error = "is larger than a recipe can be";
+    if (size > limit) {
+        error = tooLarge;
         return false;
     }
+    return true;
+}
+
+bool ReadFile(const std::filesystem::path& file, std::string& text, std::string& error) {
+    if (!FitsIn(file, kMaxRecipeBytes, "is larger than a recipe can be", error)) return false;
     std::ifstream in(file, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -340,7 +351,7 @@ AudioClipPtr Make(const Recipe& recipe, std::string& error) {
         }
         name = m.name, rate = m.sampleRate, loop = m.loop;
     }
-    auto clip = AudioClip::Create(name, rate, std::move(samples));
+    auto clip = AudioClip::Create(name, rate, samples);
     clip->loopable = loop;
     return clip;
 }
@@ -366,16 +377,105 @@ AudioClipPtr SoundBank::FromJson(std::string_view text, std::string& error) {
     return Parse(text, recipe, error) ? Make(recipe, error) : nullptr;
 }
 
+AudioClipPtr SoundBank::FromFile(const std::string& path, std::string& error) {
+    error.clear();
+    if (!FitsIn(path, kMaxRecordingBytes,
+                "is larger than a sound file can be (" + std::to_string(kMaxRecordingBytes >> 20) + " MB)", error))
+        return nullptr;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+        error = std::string("is not a sound file that can be read (") + sf_strerror(nullptr) + ")";
+        return nullptr;
+    }
+    struct Closer {
+        SNDFILE* f;
+        ~Closer() { sf_close(f); }
+    } closer{file};
+    if (info.channels < 1 || info.channels > 2) {
+        error = "has " + std::to_string(info.channels) + " channels; only mono and stereo are played";
+        return nullptr;
+    }
+    if (info.samplerate < 8000 || info.samplerate > 192000) {
+        error = "has a sample rate of " + std::to_string(info.samplerate) + " Hz; 8000 to 192000 are played";
+        return nullptr;
+    }
+    // Read a piece at a time: the length a header claims is not trusted with an allocation.
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::filesystem::path(path).stem().string();
+    clip->frequency = info.samplerate;
+    clip->channels = info.channels;
+    constexpr sf_count_t kPiece = 8192;
+    std::vector<float> piece(static_cast<size_t>(kPiece) * static_cast<size_t>(info.channels));
+    for (;;) {
+        const sf_count_t got = sf_readf_float(file, piece.data(), kPiece);
+        if (got <= 0) break;
+        const auto count = static_cast<size_t>(got) * static_cast<size_t>(info.channels);
+        if (clip->pcm.size() + count > kMaxRecordingSamples) {
+            error = "is longer than a sound file can be (" + std::to_string(kMaxRecordingSamples >> 20) +
+                    " million samples)";
+            return nullptr;
+        }
+        for (size_t i = 0; i < count; ++i) clip->pcm.push_back(AudioClip::ToPcm(piece[i]));
+    }
+    if (sf_error(file) != SF_ERR_NO_ERROR) {
+        error = std::string("cannot be decoded (") + sf_strerror(file) + ")";
+        return nullptr;
+    }
+    if (clip->pcm.empty()) {
+        error = "holds no sound";
+        return nullptr;
+    }
+    return clip;
+}
+
+bool SoundBank::IsRecording(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".wav" || ext == ".ogg" || ext == ".flac";
+}
+
 std::vector<AudioClipPtr> SoundBank::Synthesise(const std::string& dir, std::int64_t samples) {
     std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    std::vector<std::filesystem::path> files, recordings;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->path().extension() == ".json") files.push_back(it->path());
+        else if (IsRecording(it->path().string())) recordings.push_back(it->path());
+    }
     if (ec) {
         Log::Error("Sound bank '" + dir + "' cannot be read");
         return {};
     }
     std::sort(files.begin(), files.end());
+    std::sort(recordings.begin(), recordings.end());
+    auto stem = [](const std::filesystem::path& p) { return p.stem().string(); };
+
+    // Recordings first: one that decodes stands in for the recipe of its name, which is then not made.
+    std::vector<AudioClipPtr> decoded(recordings.size());
+    std::vector<std::string> decodeErrors(recordings.size());
+    std::vector<size_t> everyRecording(recordings.size());
+    for (size_t i = 0; i < recordings.size(); ++i) everyRecording[i] = i;
+    Parallel(everyRecording, [&](size_t i) { decoded[i] = FromFile(recordings[i].string(), decodeErrors[i]); });
+    std::set<std::string> recipeStems;
+    for (const auto& r : files) recipeStems.insert(stem(r));
+    std::set<std::string> recorded;
+    std::vector<AudioClipPtr> clips;
+    std::int64_t budget = samples;
+    for (size_t i = 0; i < recordings.size(); ++i) {
+        const std::string file = recordings[i].filename().string();
+        if (!decoded[i]) {
+            Log::Error("Sound file " + file + ": " + decodeErrors[i] +
+                       (recipeStems.count(stem(recordings[i])) ? "; its recipe is played instead" : "; skipped"));
+            continue;
+        }
+        if (!recorded.insert(decoded[i]->name).second) {
+            Log::Error("Sound file " + file + ": the name '" + decoded[i]->name + "' is taken; skipped");
+            continue;
+        }
+        budget -= static_cast<std::int64_t>(decoded[i]->pcm.size());
+        clips.push_back(decoded[i]);
+    }
+    std::erase_if(files, [&](const std::filesystem::path& p) { return recorded.count(stem(p)) > 0; });
     struct Result {
         Recipe recipe;
         AudioClipPtr clip;
@@ -391,7 +491,6 @@ std::vector<AudioClipPtr> SoundBank::Synthesise(const std::string& dir, std::int
             r.error = "cannot be read";
     });
     // The bank's samples are shared out in file order, so the same files always make the same bank.
-    std::int64_t budget = samples;
     std::vector<size_t> toMake;
     for (size_t i = 0; i < files.size(); ++i) {
         Result& r = results[i];
@@ -407,14 +506,14 @@ std::vector<AudioClipPtr> SoundBank::Synthesise(const std::string& dir, std::int
     std::stable_sort(toMake.begin(), toMake.end(),
                      [&](size_t a, size_t b) { return results[a].recipe.samples > results[b].recipe.samples; });
     Parallel(toMake, [&](size_t i) { results[i].clip = Make(results[i].recipe, results[i].error); });
-    std::vector<AudioClipPtr> clips;
-    std::set<std::string> seen;
+    std::set<std::string> seen = recorded;
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string file = files[i].filename().string();
         if (!results[i].clip) {
             Log::Error("Sound recipe " + file + ": " + results[i].error);
             continue;
         }
+        if (recorded.count(results[i].clip->name)) continue;  // a recording of that name stands in for it
         if (!seen.insert(results[i].clip->name).second) {
             Log::Error("Sound recipe " + file + ": the name '" + results[i].clip->name + "' is taken; skipped");
             continue;
@@ -430,14 +529,7 @@ int SoundBank::LoadDirectory(const std::string& dir, std::int64_t samples) {
     return static_cast<int>(clips.size());
 }
 
-std::string SoundBank::DefaultDir() {
-    if (const char* env = std::getenv("QUENDRAL_CONTENT"); env && *env) return std::string(env) + "/sounds";
-#ifdef QUENDRAL_CONTENT_DIR
-    return std::string(QUENDRAL_CONTENT_DIR) + "/sounds";
-#else
-    return "content/sounds";
-#endif
-}
+std::string SoundBank::DefaultDir() { return ContentPath::DefaultDir() + "/sounds"; }
 
 int SoundBank::LoadDefault() {
     // Synthesis takes a while and its clips depend on nothing but the recipe files, so the

@@ -5,9 +5,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace rt {
 namespace {
@@ -26,17 +28,129 @@ struct Rng {
     }
 };
 
-// Oscillator shapes at phase 0..1; noise is held between draws by the caller.
+// The step of a hard edge, spread over the two samples on either side of it along a cubic
+// B-spline (band-limited steps): what keeps the harmonics of a saw or pulse above half the rate
+// from folding back as inharmonic tones. Returns the correction for a rise from -1 to 1 at phase
+// 0, for a sample `t` past it in phase; `dt` is the phase step per sample. Above a quarter of the
+// rate the spline no longer fits in a period and the two-sample polynomial takes over.
 template <class Real>
-inline float Shape(Waveform wave, Real phase, float duty) {
+inline Real SplineRise(Real x) {  // the B-spline's integral, x in [-2, 0]
+    const Real a = x + Real(2);
+    Real r = a * a * a * a / Real(24);
+    if (x > Real(-1)) {
+        const Real b = x + Real(1);
+        r -= b * b * b * b / Real(6);
+    }
+    return r;
+}
+
+template <class Real>
+inline Real Blep(Real t, Real dt) {
+    if (dt < Real(0.25)) {
+        if (t < Real(2) * dt) return Real(-2) * SplineRise(-t / dt);
+        if (t > Real(1) - Real(2) * dt) return Real(2) * SplineRise((t - Real(1)) / dt);
+        return Real(0);
+    }
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - Real(1);
+    }
+    if (t > Real(1) - dt) {
+        t = (t - Real(1)) / dt;
+        return t * t + t + t + Real(1);
+    }
+    return Real(0);
+}
+
+// The same for a corner (a jump in slope), as a triangle has: the integral of the step's residue.
+template <class Real>
+inline Real PolyBlamp(Real t, Real dt) {
+    if (t < dt) {
+        t = t / dt - Real(1);
+        return -t * t * t / Real(3);
+    }
+    if (t > Real(1) - dt) {
+        t = (t - Real(1)) / dt + Real(1);
+        return t * t * t / Real(3);
+    }
+    return Real(0);
+}
+
+// sin(2 pi phase) for a phase in [0, 1), to about 4e-6: the library's sine is the costliest step
+// of a sine voice.
+template <class Real>
+inline float SineOfPhase(Real phase) {
+    Real x = Real(0.5) - phase;  // sin(2 pi p) = sin(2 pi (1/2 - p)), now in (-1/2, 1/2]
+    if (x > Real(0.25)) x = Real(0.5) - x;
+    else if (x < Real(-0.25)) x = Real(-0.5) - x;
+    const Real t = static_cast<Real>(kTwoPi) * x;
+    const Real t2 = t * t;
+    return static_cast<float>(
+        t * (Real(1) + t2 * (Real(-1.0 / 6) + t2 * (Real(1.0 / 120) + t2 * (Real(-1.0 / 5040) + t2 * Real(1.0 / 362880))))));
+}
+
+template <class Real>
+inline Real Wrap(Real phase) {
+    return phase >= Real(1) ? phase - Real(1) : phase;
+}
+
+// Oscillator shapes at phase 0..1 with a phase step `dt` per sample, band-limited, and without a
+// mean: a narrow pulse is centred on zero rather than lying mostly below it, so that it carries
+// no offset into the mix. Noise is held between draws by the caller.
+template <class Real>
+inline float Shape(Waveform wave, Real phase, Real dt, float duty) {
     switch (wave) {
-        case Waveform::Square: return phase < duty ? 1.f : -1.f;
-        case Waveform::Saw: return static_cast<float>(Real(2) * phase - Real(1));
-        case Waveform::Sine: return static_cast<float>(std::sin(static_cast<Real>(kTwoPi) * phase));
-        case Waveform::Triangle: return static_cast<float>(Real(4) * std::abs(phase - Real(0.5)) - Real(1));
+        case Waveform::Square: {
+            const Real d = static_cast<Real>(duty);
+            const Real naive = phase < d ? Real(1) : Real(-1);
+            const Real edges = Blep(phase, dt) - Blep(Wrap(phase + Real(1) - d), dt);
+            return static_cast<float>(naive + edges - (Real(2) * d - Real(1)));
+        }
+        case Waveform::Saw: return static_cast<float>(Real(2) * phase - Real(1) - Blep(phase, dt));
+        case Waveform::Sine: return SineOfPhase(phase);
+        case Waveform::Triangle: {
+            // A peak at 0 (the slope turns from +4 to -4) and a trough at one half.
+            const Real naive = Real(4) * std::abs(phase - Real(0.5)) - Real(1);
+            const Real corners = PolyBlamp(Wrap(phase + Real(0.5)), dt) - PolyBlamp(phase, dt);
+            return static_cast<float>(naive + Real(4) * dt * corners);
+        }
         case Waveform::Noise: return 0.f;
     }
     return 0.f;
+}
+
+// Removes what lies below about 15 Hz (an offset, a slow drift), which speakers can only waste
+// their travel on. A loop is filtered as if it had already come round once: the filter's memory of
+// its end carries into its start. The filter forgets within a tenth of a second, so four stretches
+// of the buffer, each run in over the third of a second before it, are filtered side by side.
+void BlockDc(std::vector<float>& s, int rate, bool loop) {
+    constexpr size_t kLanes = 4;
+    const float r = static_cast<float>(std::exp(-kTwoPi * 15.0 / rate));
+    const size_t n = s.size();
+    if (n == 0) return;
+    const size_t stretch = (n + kLanes - 1) / kLanes;
+    const size_t warm = std::min(n, static_cast<size_t>(rate / 3));
+    float x1[kLanes] = {}, y1[kLanes] = {};
+    for (size_t l = 0; l < kLanes; ++l) {
+        const size_t start = l * stretch;
+        // What comes before a stretch: for a loop, round from the end.
+        const size_t before = loop ? warm : std::min(warm, start);
+        for (size_t k = before; k > 0; --k) {
+            const size_t i = (start + n - k) % n;
+            const float y = s[i] - x1[l] + r * y1[l];
+            x1[l] = s[i];
+            y1[l] = y;
+        }
+    }
+    for (size_t k = 0; k < stretch; ++k)
+        for (size_t l = 0; l < kLanes; ++l) {
+            const size_t i = l * stretch + k;
+            if (i >= n) break;
+            const float y = s[i] - x1[l] + r * y1[l];
+            x1[l] = s[i];
+            y1[l] = y;
+            s[i] = y;
+        }
 }
 
 float LayerSeconds(const SynthLayer& l) { return l.delay + l.attack + l.sustain + l.decay; }
@@ -126,7 +240,7 @@ void RenderLayer(const SynthLayer& l, int rate, std::uint32_t seed, std::vector<
                 phase -= std::floor(phase);
                 if (l.wave == Waveform::Noise) noise = rng.Next();
             }
-            float s = l.wave == Waveform::Noise ? noise : Shape(l.wave, phase, duty);
+            float s = l.wave == Waveform::Noise ? noise : Shape(l.wave, phase, std::min(step, 0.49), duty);
             if (lpF > 0.f) s = lp.Step(s, lpF, damping);
             if (hpA > 0.f) s = hp.Step(s, hpA);
             const float env = env0 + (env1 - env0) * static_cast<float>(i - blockStart) / n;
@@ -143,8 +257,9 @@ void Normalise(std::vector<float>& s, float peak) {
     for (float& v : s) v *= k;
 }
 
-// A feedback delay. For a loop the line runs over the buffer twice so that echoes of the end
-// sound at the start, as they will when the loop comes round.
+// A feedback delay. For a loop the line first runs over the end of the buffer (as long as its
+// echoes take to fade) so that echoes of the end sound at the start, as they will when the loop
+// comes round.
 void Echo(std::vector<float>& s, int rate, float delaySeconds, float feedback, bool loop) {
     const auto d = static_cast<size_t>(std::llround(delaySeconds * rate));
     if (d == 0 || d >= s.size() || feedback <= 0.f) return;
@@ -154,15 +269,20 @@ void Echo(std::vector<float>& s, int rate, float delaySeconds, float feedback, b
         return;
     }
     std::vector<float> line(d, 0.f);
-    const std::vector<float> dry = s;
     size_t w = 0;
-    for (int pass = 0; pass < 2; ++pass)
-        for (size_t i = 0; i < s.size(); ++i) {
-            const float wet = dry[i] + line[w] * fb;
-            line[w] = wet;
-            if (++w == d) w = 0;
-            if (pass == 1) s[i] = wet;
-        }
+    const auto rounds = static_cast<size_t>(std::ceil(std::log(1e-5) / std::log(fb)));
+    const size_t warm = std::min(s.size(), d * rounds);
+    for (size_t i = s.size() - warm; i < s.size(); ++i) {
+        line[w] = s[i] + line[w] * fb;
+        if (++w == d) w = 0;
+    }
+    // The line now holds the last d samples of the echoed end, in the order they came.
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float wet = s[i] + line[w] * fb;
+        line[w] = wet;
+        if (++w == d) w = 0;
+        s[i] = wet;
+    }
 }
 
 std::vector<std::string> Tokens(std::string_view text) {
@@ -201,38 +321,31 @@ float NoteEnvelope(const Instrument& ins, double t, double gate) {
 // has no branch on it.
 template <Waveform W>
 void NoteBlock(float& phaseA, float& phaseB, float stepA, float stepB, bool twoOsc, float duty, float lpF, LowPass& lp,
-               float env, float dEnv, float volume, std::int64_t n, std::int64_t at, std::int64_t total,
-               bool wrap, float* mix) {
+               float env, float dEnv, std::int64_t n, float* out) {
     for (std::int64_t i = 0; i < n; ++i) {
         phaseA += stepA;
         if (phaseA >= 1.f) phaseA -= 1.f;
-        float s = Shape(W, phaseA, duty);
+        float s = Shape(W, phaseA, stepA, duty);
         if (twoOsc) {
             phaseB += stepB;
             if (phaseB >= 1.f) phaseB -= 1.f;
-            s = 0.5f * (s + Shape(W, phaseB, duty));
+            s = 0.5f * (s + Shape(W, phaseB, stepB, duty));
         }
         if (lpF > 0.f) s = lp.Step(s, lpF, 1.f);
-        std::int64_t p = at + i;
-        if (p >= total) {
-            if (!wrap) return;
-            p %= total;
-        }
-        mix[p] += s * env * volume;
+        out[i] = s * env;
         env += dEnv;
     }
 }
 
-// Adds one note into the mix, wrapping past the end when the music loops.
-void RenderNote(const Instrument& ins, double freq, std::int64_t start, double gate, float volume, int rate,
-                bool wrap, std::vector<float>& mix) {
-    const auto total = static_cast<std::int64_t>(mix.size());
+// One note at unit volume, from its start to the end of its release. A note depends only on its
+// instrument, pitch and length, never on where it falls, so each is made once per track.
+std::vector<float> RenderNote(const Instrument& ins, double freq, double gate, int rate) {
     const auto count = static_cast<std::int64_t>(std::ceil((gate + ins.release) * rate));
+    std::vector<float> out(static_cast<size_t>(std::max<std::int64_t>(count, 0)));
     const double detune = ins.detune != 0.f ? std::exp2(ins.detune / 1200.0) : 0.0;
     const float lpF = ins.lowpass > 0.f ? LowPassCoefficient(ins.lowpass, rate) : 0.f;
     LowPass lp;
     float phaseA = 0.f, phaseB = 0.25f;
-    const float gain = volume * ins.gain;
     for (std::int64_t b = 0; b < count; b += kControlBlock) {
         const double t = static_cast<double>(b) / rate;
         double f = freq;
@@ -249,12 +362,10 @@ void RenderNote(const Instrument& ins, double freq, std::int64_t start, double g
         const float env1 = NoteEnvelope(ins, static_cast<double>(e) / rate, gate);
         const std::int64_t n = e - b;
         const float dEnv = (env1 - env0) / static_cast<float>(n);
-        const std::int64_t at = start + b;
-        if (at >= total && !wrap) break;
+        float* block = out.data() + b;
         switch (ins.wave) {
-#define QUENDRAL_NOTE_BLOCK(W)                                                                                        \
-    NoteBlock<W>(phaseA, phaseB, stepA, stepB, detune > 0.0, ins.duty, lpF, lp, env0, dEnv, gain, n, at, total, \
-                 wrap, mix.data());                                                                                   \
+#define QUENDRAL_NOTE_BLOCK(W)                                                                          \
+    NoteBlock<W>(phaseA, phaseB, stepA, stepB, detune > 0.0, ins.duty, lpF, lp, env0, dEnv, n, block); \
     break;
             case Waveform::Square: QUENDRAL_NOTE_BLOCK(Waveform::Square)
             case Waveform::Saw: QUENDRAL_NOTE_BLOCK(Waveform::Saw)
@@ -264,6 +375,38 @@ void RenderNote(const Instrument& ins, double freq, std::int64_t start, double g
 #undef QUENDRAL_NOTE_BLOCK
         }
     }
+    return out;
+}
+
+// Adds `sound` at `volume` into the mix from sample `at`, wrapping past the end when the music
+// loops.
+void AddInto(std::vector<float>& mix, std::int64_t at, const std::vector<float>& sound, float volume, bool wrap) {
+    const auto total = static_cast<std::int64_t>(mix.size());
+    const auto length = static_cast<std::int64_t>(sound.size());
+    if (total == 0 || (!wrap && at >= total)) return;
+    for (std::int64_t from = 0; from < length;) {
+        const std::int64_t p = (at + from) % total;
+        const std::int64_t n = std::min(length - from, total - p);
+        float* out = mix.data() + p;
+        const float* in = sound.data() + from;
+        for (std::int64_t i = 0; i < n; ++i) out[i] += in[i] * volume;
+        if (!wrap) return;
+        from += n;
+    }
+}
+
+// Runs job(0) to job(n - 1) on a few threads; the caller's is one of them.
+template <class Job>
+void InParallel(size_t n, Job job) {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < n; i = next++) job(i);
+    };
+    const size_t threads = std::min<size_t>(std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4), n);
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
 }
 
 }  // namespace
@@ -331,6 +474,7 @@ std::vector<float> Synth::Render(const EffectRecipe& r) {
         out.resize(length);
     }
     Echo(out, rate, r.echoDelay, r.echoFeedback, r.loop);
+    BlockDc(out, rate, r.loop);
     Normalise(out, r.peak);
     return out;
 }
@@ -435,7 +579,20 @@ std::vector<float> Synth::Render(const MusicRecipe& r, std::vector<std::string>*
         std::vector<double> freqs;
         std::int64_t start = 0;
     };
+    // A track's notes are gathered first, each distinct one (pitch and length in samples) made
+    // once, side by side, and then added in order.
+    std::map<std::pair<double, std::int64_t>, size_t> noteIndex;
+    std::vector<std::pair<double, std::int64_t>> distinct;
+    struct Use {
+        size_t note;
+        std::int64_t at;
+        float volume;
+    };
+    std::vector<Use> uses;
     for (const MusicTrack& track : r.tracks) {
+        noteIndex.clear();
+        distinct.clear();
+        uses.clear();
         const bool hits = track.instrument == "hits";
         const Instrument* ins = nullptr;
         if (!hits) {
@@ -450,14 +607,22 @@ std::vector<float> Synth::Render(const MusicRecipe& r, std::vector<std::string>*
         auto finish = [&](std::int64_t endStep) {
             if (current.freqs.empty()) return;
             const double start = stepTime(current.start);
-            const double gate = stepTime(endStep) - start;
+            const auto gateSamples = static_cast<std::int64_t>(std::llround((stepTime(endStep) - start) * rate));
             const auto at = static_cast<std::int64_t>(std::llround(start * rate));
             const float perVoice = track.volume / std::sqrt(static_cast<float>(current.freqs.size()));
-            const auto count = static_cast<std::int64_t>(std::ceil((gate + ins->release) * rate));
-            work += count * static_cast<std::int64_t>(current.freqs.size()) * (ins->detune != 0.f ? 2 : 1);
+            // Every use of a note is added into the mix, and each distinct one is rendered once.
+            const auto count = static_cast<std::int64_t>(std::ceil(static_cast<double>(gateSamples) + ins->release * rate));
+            work += count * static_cast<std::int64_t>(current.freqs.size());
             tooMuch = tooMuch || work > kMaxWork;
             if (!tooMuch)
-                for (double f : current.freqs) RenderNote(*ins, f, at, gate, perVoice, rate, r.loop, mix);
+                for (double f : current.freqs) {
+                    auto [note, added] = noteIndex.try_emplace({f, gateSamples}, distinct.size());
+                    if (added) {
+                        distinct.emplace_back(f, gateSamples);
+                        work += count * (ins->detune != 0.f ? 2 : 1);
+                    }
+                    uses.push_back(Use{note->second, at, perVoice});
+                }
             current.freqs.clear();
         };
         std::int64_t globalStep = 0;
@@ -481,14 +646,7 @@ std::vector<float> Synth::Render(const MusicRecipe& r, std::vector<std::string>*
                     const auto at = static_cast<std::int64_t>(std::llround(stepTime(globalStep) * rate));
                     work += static_cast<std::int64_t>(h->second.size());
                     tooMuch = tooMuch || work > kMaxWork;
-                    for (size_t i = 0; !tooMuch && i < h->second.size(); ++i) {
-                        std::int64_t p = at + static_cast<std::int64_t>(i);
-                        if (p >= static_cast<std::int64_t>(total)) {
-                            if (!r.loop) break;
-                            p %= static_cast<std::int64_t>(total);
-                        }
-                        mix[static_cast<size_t>(p)] += h->second[i] * track.volume;
-                    }
+                    if (!tooMuch) AddInto(mix, at, h->second, track.volume, r.loop);
                     continue;
                 }
                 finish(globalStep);
@@ -506,10 +664,20 @@ std::vector<float> Synth::Render(const MusicRecipe& r, std::vector<std::string>*
                 current.start = globalStep;
             }
         }
-        if (!hits) finish(globalStep);
+        if (hits) {
+            if (tooMuch) return overWork();
+            continue;
+        }
+        finish(globalStep);
         if (tooMuch) return overWork();
+        std::vector<std::vector<float>> made(distinct.size());
+        InParallel(distinct.size(), [&](size_t i) {
+            made[i] = RenderNote(*ins, distinct[i].first, static_cast<double>(distinct[i].second) / rate, rate);
+        });
+        for (const Use& u : uses) AddInto(mix, u.at, made[u.note], u.volume, r.loop);
     }
     Echo(mix, rate, r.echoDelay, r.echoFeedback, r.loop);
+    BlockDc(mix, rate, r.loop);
     if (!r.loop) {
         // Trim the silent end of the tail, then fade the last 20 ms so the cut cannot click.
         size_t end = mix.size();

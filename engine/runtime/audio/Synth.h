@@ -1,7 +1,9 @@
 // The sound synthesiser: effects from layered oscillator recipes (an oscillator or noise with an
 // envelope, pitch slide, vibrato, arpeggio, duty sweep, tremolo and filters, in the manner of the
 // classic procedural effect generators) and music from a step sequencer of chip-style voices,
-// bass and drum hits. Everything is deterministic: the same recipe gives the same samples.
+// bass and drum hits. The oscillators are band-limited (nothing folds back from above half the
+// rate) and without offset, and every clip is cleared of what lies below 15 Hz. Everything is
+// deterministic: the same recipe gives the same samples.
 #pragma once
 
 #include <cstdint>
