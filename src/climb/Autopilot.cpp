@@ -1,8 +1,10 @@
 // The autopilot's choice of platform and its steering.
 #include "climb/Autopilot.h"
 
+#include "climb/BrokenPlatform.h"
 #include "climb/ControllerBase.h"
 #include "climb/ControllerManager.h"
+#include "climb/LavaPlatform.h"
 #include "climb/PlayerEntity.h"
 #include "climb/PlayerHeightReader.h"
 #include "climb/TowerControllerPC.h"
@@ -29,6 +31,16 @@ const bool registered =
 // Bearing around the tower's axis, in degrees, matching a turn about +y.
 float Bearing(glm::vec3 p, glm::vec3 axis) { return glm::degrees(std::atan2(p.x - axis.x, p.z - axis.z)); }
 
+
+constexpr float kMaxLandingOffset = 1.4f;
+
+// A player does not aim at lava while it glows hot, nor at planks already crumbling.
+bool Usable(const rt::GameObject& platform) {
+    if (const auto* lava = platform.GetComponent<LavaPlatform>()) return !lava->IsKiller;
+    if (const auto* planks = platform.GetComponent<BrokenPlatform>()) return planks->currNumJumps < planks->NumberOfJumps;
+    return true;
+}
+
 float Wrap180(float deg) {
     deg = std::fmod(deg + 180.f, 360.f);
     if (deg < 0.f) deg += 360.f;
@@ -51,6 +63,7 @@ rt::GameObject* Autopilot::ChooseTarget(const rt::GameObject& avatar, float vy, 
     float closestShort = 1e9f;
     rt::Engine::Get().FindAllWithTag("Platform", platforms_);
     for (rt::GameObject* p : platforms_) {
+        if (!Usable(*p) || p == missed_.get()) continue;
         const glm::vec3 pp = p->transform().position();
         const float frames = FramesUntilLanding(at.y, vy, gravity, pp.y + landingOffset_);
         if (frames < 0.f) continue;  // out of reach of this jump
@@ -94,6 +107,8 @@ void Autopilot::Update() {
     if (rt::Engine::Get().activeSceneName() != scene_) {
         scene_ = rt::Engine::Get().activeSceneName();
         started_ = died_ = false;
+        stuckJumps_ = 0;
+        bestAtLastJump_ = -1e9f;
     }
     if (!started_) {
         started_ = true;
@@ -116,11 +131,32 @@ void Autopilot::Update() {
             const float d = jumpBase_ - p->transform().position().y;
             if (d > 0.f && d < 3.f && d < nearest) nearest = d;
         }
-        if (nearest < 3.f) landingOffset_ = nearest;
+        // A jump taken at the top of an arc, where the avatar only grazed a platform, sits higher
+        // above it than a landing does: it teaches nothing about landings.
+        if (nearest < 3.f) landingOffset_ = std::min(nearest, kMaxLandingOffset);
+        // Came down below the platform this jump aimed at: the next jump tries another one, as a
+        // player would, instead of missing the same one for ever.
+        const float landedOn = jumpBase_ - landingOffset_;
+        missed_ = aim_ && aim_->transform().position().y > landedOn + 0.5f ? aim_ : nullptr;
+        aim_ = nullptr;
+        // Bouncing in place under a gap no jump clears (planks used up above): a player drinks
+        // the ascend potion.
+        stuckJumps_ = bestHeight_ > bestAtLastJump_ + 0.5f ? 0 : stuckJumps_ + 1;
+        bestAtLastJump_ = std::max(bestAtLastJump_, bestHeight_);
+        if (stuckJumps_ >= kStuckJumps) {
+            rt::Input::SetKey(rt::Key::S, true);
+            drinking_ = true;
+            stuckJumps_ = 0;
+        }
+    } else if (drinking_) {
+        rt::Input::SetKey(rt::Key::S, false);
+        drinking_ = false;
     }
+    const bool atTop = vy <= 0.f && lastVy_ > 0.f;
     lastVy_ = vy;
     const float gravity = -rt::Physics::gravity().y;
     target_ = ChooseTarget(avatar, vy, gravity, *controller);
+    if (atTop) aim_ = target_;
 
     float input = 0.f;
     if (target_) {

@@ -3,12 +3,11 @@
 
 #include "climb/CameraScript.h"
 #include "climb/InGameInterfaceManager.h"
-#include "core/Fade.h"
 #include "core/Mediator.h"
 #include "core/NewAudioManager.h"
+#include "levels/SceneSwitch.h"
 #include "runtime/log/Log.h"
 #include "runtime/physics/Collider.h"
-#include "runtime/scene/Engine.h"
 #include "runtime/scene/TypeRegistry.h"
 
 namespace {
@@ -30,13 +29,7 @@ void LevelEndTriggerPreBoss::OnTriggerEnter(rt::Collider& other) {
         hud->AddCoinsToWallet();
     else
         rt::Log::Error("LevelEndTriggerPreBoss on '" + gameObject().name + "': no HUD to bank the run's coins");
-    if (Fade* fade = Fade::Instance()) {
-        fade->LoadLevel(BossLevel);
-    } else {
-        rt::Log::Error("LevelEndTriggerPreBoss on '" + gameObject().name + "': no Fade; loading " + BossLevel +
-                       " without one");
-        rt::Engine::Get().LoadScene(BossLevel);
-    }
+    FadeToScene(BossLevel, *this);
 }
 
 void LevelEndTriggerPreBoss::DisableColliderOfRoof() {
