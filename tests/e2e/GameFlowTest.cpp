@@ -19,6 +19,7 @@
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/prefs/Prefs.h"
 #include "runtime/random/Random.h"
+#include "runtime/render/RenderSystem.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/time/Time.h"
 #include "runtime/ui/Button.h"
@@ -41,6 +42,8 @@ protected:
         Loading::m_DestinationLevel.clear();
         Tutorial::m_PlayTutorial = false;
         CoinTracker::NumCoins = 0.f;
+        // As the headless game runs: the null renderer empties the frame's draw lists.
+        engine.GetSystem<rt::RenderSystem>();
         engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
     }
     void TearDown() override {

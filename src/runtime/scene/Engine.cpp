@@ -2,6 +2,7 @@
 #include "runtime/scene/Engine.h"
 
 #include "runtime/input/Input.h"
+#include "runtime/render/DrawList.h"
 #include "runtime/log/Log.h"
 #include "runtime/scene/ReferenceRemap.h"
 #include "runtime/scene/TypeRegistry.h"
@@ -33,6 +34,8 @@ Engine::Engine() {
     g_engine = this;
     Time::Reset();
     Input::Reset();
+    // An engine that ran without a renderer (a headless test) left its frame's quads behind.
+    DrawList::ClearAll();
 }
 
 Engine::~Engine() {

@@ -6,6 +6,7 @@
 #include "runtime/ui/Font.h"
 #include "runtime/ui/FontAtlas.h"
 #include "runtime/ui/TextLayout.h"
+#include "runtime/render/Assets.h"
 #include "runtime/ui/UiTextures.h"
 
 #include <algorithm>
@@ -169,16 +170,20 @@ TEST_F(TextLayoutTest, GlyphsAreBakedIntoTheAtlasWithCoverage) {
 }
 
 TEST(FontFallbackTest, MissingOrBrokenFacesFallBackWithOneError) {
+    // Misses are remembered for the process: a repeated run asks for names not asked for yet.
+    static int run = 0;
+    const std::string suffix = ++run == 1 ? "" : std::to_string(run);
+    const std::string missing = "NoSuchFaceAnywhere" + suffix, path = "../../etc/passwd" + suffix;
     rt::LogCapture log;
-    auto f = rt::Font::Get("NoSuchFaceAnywhere");
+    auto f = rt::Font::Get(missing);
     EXPECT_EQ(f, rt::Font::Get("DejaVuSans"));
-    rt::Font::Get("NoSuchFaceAnywhere");
+    rt::Font::Get(missing);
     EXPECT_EQ(log.Lines().size(), 1u) << "logged once, not at every use";
-    EXPECT_TRUE(log.Contains("NoSuchFaceAnywhere"));
+    EXPECT_TRUE(log.Contains(missing));
 
     // Names are not paths: no lookup outside the font directories.
-    rt::Font::Get("../../etc/passwd");
-    EXPECT_TRUE(log.Contains("../../etc/passwd"));
+    rt::Font::Get(path);
+    EXPECT_TRUE(log.Contains(path));
 
     EXPECT_EQ(rt::Font::FromMemory("junk", std::vector<std::uint8_t>(4096, 0xAB)), nullptr);
     EXPECT_EQ(rt::Font::FromMemory("short", {}), nullptr);
@@ -246,6 +251,11 @@ TEST_F(LabelTest, ImageDrawsOneQuadWithColourTextureAndRect) {
     auto tex = std::make_shared<rt::Texture>();
     tex->name = "coin";
     rt::UiTextures::SetResolver([tex](std::string_view name) { return name == "coin" ? tex : nullptr; });
+    // The content's lookup comes back however the test ends: later tests in this process name
+    // generated textures.
+    struct Restore {
+        ~Restore() { rt::UiTextures::SetResolver([](std::string_view n) { return rt::Assets::GetTexture(n); }); }
+    } restore;
     auto* go = Element("icon", nullptr, {10, 20}, {30, 40});
     auto* image = go->AddComponent<rt::Image>();
     image->color = {0.f, 1.f, 0.f, 0.25f};
@@ -272,7 +282,6 @@ TEST_F(LabelTest, ImageDrawsOneQuadWithColourTextureAndRect) {
     image->SetTexture(mine);
     Frame();
     EXPECT_EQ(rt::DrawList::Interface()[0].texture, mine);
-    rt::UiTextures::SetResolver(nullptr);
 }
 
 }  // namespace
