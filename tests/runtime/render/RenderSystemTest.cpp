@@ -257,18 +257,4 @@ TEST_F(RenderSystemTest, ModelsBuildNamedPartsThatCloneWithTheirTemplate) {
               rt::Color(0.2f, 0.6f, 0.2f, 1.f));
 }
 
-// A headless engine without a renderer never empties its lists; the next engine starts clean.
-TEST(DrawListTest, ANewEngineStartsWithEmptyLists) {
-    {
-        rt::Engine headless;
-        rt::DrawList::Interface().push_back({});
-        rt::DrawList::Overlay().push_back({});
-        rt::DrawList::Billboards().push_back({});
-    }
-    rt::Engine next;
-    EXPECT_TRUE(rt::DrawList::Interface().empty());
-    EXPECT_TRUE(rt::DrawList::Overlay().empty());
-    EXPECT_TRUE(rt::DrawList::Billboards().empty());
-}
-
 }  // namespace

@@ -1,4 +1,5 @@
 // The order of lifecycle callbacks over creation, cloning, activation, destruction and scene loads.
+#include "runtime/render/DrawList.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/time/Time.h"
@@ -266,6 +267,20 @@ TEST(SystemsTest, ASystemCreatedInsideAPhaseJoinsAfterIt) {
     EXPECT_EQ(late->phases, 0);
     engine.Step();
     EXPECT_EQ(late->phases, 1);
+}
+
+// A headless engine without a renderer never empties its lists; the next engine starts clean.
+TEST(EngineDrawLists, ANewEngineStartsWithEmptyLists) {
+    {
+        rt::Engine headless;
+        rt::DrawList::Interface().push_back({});
+        rt::DrawList::Overlay().push_back({});
+        rt::DrawList::Billboards().push_back({});
+    }
+    rt::Engine next;
+    EXPECT_TRUE(rt::DrawList::Interface().empty());
+    EXPECT_TRUE(rt::DrawList::Overlay().empty());
+    EXPECT_TRUE(rt::DrawList::Billboards().empty());
 }
 
 }  // namespace
