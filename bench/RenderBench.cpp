@@ -3,9 +3,12 @@
 // the CPU side of assembling that frame, and start-up to the first drawn frame. Every measured
 // frame is finished (glFinish): the offscreen swap does not flush, so unfinished frames look free.
 // Times are wall-clock per frame; "CPU" includes llvmpipe's worker threads.
+#include "runtime/data/SceneLoader.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/Screen.h"
 #include "runtime/platform/Window.h"
+#include "runtime/prefs/PrefStore.h"
+#include "runtime/prefs/Prefs.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/GlBackend.h"
 #include "runtime/render/Light.h"
@@ -132,5 +135,33 @@ void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartupToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The game's own start: window and context, the content's start-up scene read and built (with the
+// shared assets and sounds made on first use), and its first frame drawn.
+void BM_StartupToFirstDrawnFrameOfSplash(benchmark::State& state) {
+    rt::Log::SetQuiet(true);
+    auto store = rt::PrefStore::InMemory();
+    rt::Prefs::Install(store.get());
+    for (auto _ : state) {
+        rt::Screen::Reset();
+        rt::Engine engine;
+        GlRig rig(engine);
+        if (!rig.gl) {
+            state.SkipWithError(("no GL: " + rig.error).c_str());
+            break;
+        }
+        engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
+        if (!engine.LoadSceneNow("Splash")) {
+            state.SkipWithError("Splash not loaded");
+            break;
+        }
+        rig.Frame(engine);
+        state.PauseTiming();
+        rig.Release(engine);
+        state.ResumeTiming();
+    }
+    rt::Prefs::Install(nullptr);
+}
+BENCHMARK(BM_StartupToFirstDrawnFrameOfSplash)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace

@@ -34,6 +34,9 @@ const bool registered =
 // Bearing around the tower's axis, in degrees, matching a turn about +y.
 float Bearing(glm::vec3 p, glm::vec3 axis) { return glm::degrees(std::atan2(p.x - axis.x, p.z - axis.z)); }
 
+
+constexpr float kMaxLandingOffset = 1.4f;
+
 float Wrap180(float deg) {
     deg = std::fmod(deg + 180.f, 360.f);
     if (deg < 0.f) deg += 360.f;
@@ -90,7 +93,7 @@ rt::GameObject* Autopilot::ChooseTarget(const rt::GameObject& avatar, float vy, 
     const float jumpSpeed = m && m->Player ? m->Player->JumpForce : 0.f;
     const float jumpRise = gravity > 0.f ? jumpSpeed * jumpSpeed / (2.f * gravity) : 0.f;
     for (rt::GameObject* p : platforms_) {
-        if (IsHot(*p) || IsBreaking(*p)) continue;
+        if (IsHot(*p) || IsBreaking(*p) || p == missed_.get()) continue;
         const glm::vec3 pp = p->transform().position();
         const float frames = FramesUntilLanding(at.y, vy, gravity, pp.y + landingOffset_);
         if (frames < 0.f) continue;  // out of reach of this jump
@@ -256,6 +259,8 @@ void Autopilot::Update() {
         scene_ = rt::Engine::Get().activeSceneName();
         started_ = died_ = false;
         wonAt_ = -1.f;
+        stuckJumps_ = 0;
+        bestAtLastJump_ = -1e9f;
     }
     if (!started_) {
         started_ = true;
@@ -284,8 +289,28 @@ void Autopilot::Update() {
             const float d = jumpBase_ - pp.y;
             if (d > 0.f && d < 3.f && d < nearest) nearest = d;
         }
-        if (nearest < 3.f) landingOffset_ = nearest;
+        // A jump taken at the top of an arc, where the avatar only grazed a platform, sits higher
+        // above it than a landing does: it teaches nothing about landings.
+        if (nearest < 3.f) landingOffset_ = std::min(nearest, kMaxLandingOffset);
+        // Came down below the platform this jump aimed at: the next jump tries another one, as a
+        // player would, instead of missing the same one for ever.
+        const float landedOn = jumpBase_ - landingOffset_;
+        missed_ = aim_ && aim_->transform().position().y > landedOn + 0.5f ? aim_ : nullptr;
+        aim_ = nullptr;
+        // Bouncing in place under a gap no jump clears (planks used up above): a player drinks
+        // the ascend potion.
+        stuckJumps_ = bestHeight_ > bestAtLastJump_ + 0.5f ? 0 : stuckJumps_ + 1;
+        bestAtLastJump_ = std::max(bestAtLastJump_, bestHeight_);
+        if (stuckJumps_ >= kStuckJumps) {
+            rt::Input::SetKey(rt::Key::S, true);
+            drinking_ = true;
+            stuckJumps_ = 0;
+        }
+    } else if (drinking_) {
+        rt::Input::SetKey(rt::Key::S, false);
+        drinking_ = false;
     }
+    const bool atTop = vy <= 0.f && lastVy_ > 0.f;
     lastVy_ = vy;
     const float gravity = -rt::Physics::gravity().y;
 
@@ -310,6 +335,7 @@ void Autopilot::Update() {
             aiming = true;
         }
     }
+    if (atTop) aim_ = target_;
     Steer(aiming ? InputToward(aim, *controller) : 0.f);
     if (!onTheRoof) ConsiderDash(*player, vy);
 }

@@ -64,6 +64,12 @@ private:
     std::vector<rt::GameObject*> hot_;        // the hot lava platforms among them
     mutable std::vector<float> turned_;       // a planned turn, frame by frame
     rt::Ref<rt::GameObject> target_;
+    rt::Ref<rt::GameObject> aim_;     // the platform this jump was bound for at its top
+    rt::Ref<rt::GameObject> missed_;  // the last jump's, when it was not reached: not tried twice in a row
+    static constexpr int kStuckJumps = 5;
+    int stuckJumps_ = 0;  // jumps in a row that raised the best height by nothing
+    float bestAtLastJump_ = -1e9f;
+    bool drinking_ = false;  // the potion key is held for a frame
     float jumpBase_ = 0.f;
     float landingOffset_ = 1.4f;  // learned at each jump
     float lastVy_ = 0.f;

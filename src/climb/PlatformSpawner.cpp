@@ -73,7 +73,7 @@ bool PlatformSpawner::StepsAreSound() {
 }
 
 rt::GameObject* PlatformSpawner::SpawnPlatform(float y, float angle) {
-    if (Platforms.empty() || !SpawnAlongRadius) return nullptr;
+    if (Platforms.empty() || !SpawnAlongRadius || y > ceiling_) return nullptr;
     Mediator* m = Mediator::Instance();
     const glm::vec3 ref = m && m->Player ? m->Player->transform().position() : transform().position();
     const glm::vec3 p = SpawnAlongRadius->GetProjectedPointAlongRadiusWithinRandomAngle(ref, angle, {0, 1, 0});

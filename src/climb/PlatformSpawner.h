@@ -4,6 +4,7 @@
 
 #include "runtime/scene/Component.h"
 
+#include <limits>
 #include <vector>
 
 class DefineSphere;
@@ -25,11 +26,15 @@ public:
 
     void Start() override;
     void Update() override;
-    // Places one platform at height `y` within ±`angle` degrees of the avatar's bearing.
+    // Places one platform at height `y` within ±`angle` degrees of the avatar's bearing; none above
+    // the ceiling.
     rt::GameObject* SpawnPlatform(float y, float angle);
+    // A level's roof: nothing is placed above it, so nothing is left to climb past it.
+    void SetCeiling(float y) { ceiling_ = y; }
 
 private:
     // Whether the step range may be drawn from; says once why not.
     bool StepsAreSound();
     bool reportedSteps_ = false;
+    float ceiling_ = std::numeric_limits<float>::infinity();
 };

@@ -6,6 +6,7 @@
 
 #include "climb/PauseButton.h"
 #include "core/MusicManager.h"
+#include "runtime/log/Log.h"
 #include "runtime/platform/Screen.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/TypeRegistry.h"
@@ -91,6 +92,8 @@ rt::Co Fade::DoFadeAndLoad(std::string level) {
     co_await fade;
     if (generation != fadeGeneration_) co_return;
     rt::Engine::Get().LoadScene(level);
+    auto back = ComeBackIfNotLoaded("'" + level + "'", generation);
+    co_await back;
 }
 
 rt::Co Fade::DoFadeAndLoad(int level) {
@@ -99,4 +102,18 @@ rt::Co Fade::DoFadeAndLoad(int level) {
     co_await fade;
     if (generation != fadeGeneration_) co_return;
     rt::Engine::Get().LoadScene(level);
+    auto back = ComeBackIfNotLoaded("number " + std::to_string(level), generation);
+    co_await back;
+}
+
+rt::Co Fade::ComeBackIfNotLoaded(std::string scene, unsigned generation) {
+    // A scene that loads replaces this one at the end of the frame, and this fade with it; one that
+    // could not be prepared leaves the running scene, which comes back out of the black.
+    auto next = rt::NextFrame();
+    co_await next;
+    if (generation != fadeGeneration_) co_return;
+    rt::Log::Error("Fade on '" + gameObject().name + "': scene " + scene + " was not loaded; staying in " +
+                   rt::Engine::Get().activeSceneName());
+    auto fadeIn = RunFade(true, ++fadeGeneration_);
+    co_await fadeIn;
 }

@@ -1,6 +1,8 @@
 // The level's roof.
 #include "levels/LevelEndTrigger.h"
 
+#include "climb/PlatformSpawner.h"
+
 #include "climb/CameraScript.h"
 #include "climb/ControllerBase.h"
 #include "climb/ControllerManager.h"
@@ -22,7 +24,10 @@ const bool registered = rt::RegisterComponent<LevelEndTrigger>("LevelEndTrigger"
                             .Done();
 }
 
-void LevelEndTrigger::Start() { LevelComplete = false; }
+void LevelEndTrigger::Start() {
+    LevelComplete = false;
+    if (Mediator* m = Mediator::Instance(); m && m->PlatSpawner) m->PlatSpawner->SetCeiling(transform().position().y);
+}
 void LevelEndTrigger::OnDestroy() { LevelComplete = false; }
 
 void LevelEndTrigger::OnTriggerEnter(rt::Collider& other) {

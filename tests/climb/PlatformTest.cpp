@@ -415,6 +415,16 @@ TEST_F(ClimbRigTest, DuringPlayPlatformsAppearEveryStepWithinTheBearingSpread) {
     }
     EXPECT_LE(widest, 30.001f);
     EXPECT_GT(widest, 20.f) << "the whole spread is used";
+
+    // Under a level's roof nothing is placed above it.
+    spawner->SetCeiling(125.f);
+    for (int i = 61; i <= 70; ++i) {
+        go->transform().SetPosition({0.f, 2.f * static_cast<float>(i), 0.f});
+        engine.Step();
+    }
+    const std::vector<float> heights = PlatformHeights();
+    EXPECT_EQ(heights.size(), 62u) << "122 and 124 only";
+    EXPECT_LE(*std::max_element(heights.begin(), heights.end()), 125.f);
 }
 
 // Two tower segments leapfrog: once the avatar is more than 20 units above the upper one's origin,

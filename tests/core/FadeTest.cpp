@@ -143,4 +143,36 @@ TEST_F(FadeTest, ALaterLoadLevelTakesOverAndTheSceneLoadsOnce) {
     EXPECT_EQ(engine.activeSceneName(), "Next");
 }
 
+// Scenes by name, except those it has no file for.
+class SomeScenes : public playtest::EmptyScenes {
+public:
+    std::unique_ptr<rt::SceneData> Load(std::string_view name, std::string& error) override {
+        if (name == "Missing") {
+            error = "no such scene";
+            return nullptr;
+        }
+        return EmptyScenes::Load(name, error);
+    }
+};
+
+TEST_F(FadeTest, ASceneThatCannotLoadLeavesTheRunningOneWhichFadesBackIn) {
+    engine.SetSceneSource(std::make_shared<SomeScenes>());
+    ASSERT_TRUE(engine.LoadSceneNow("Here"));
+    Fade* fade = MakeFade(false);
+    engine.Step();
+    rt::LogCapture log;
+    fade->LoadLevel("Missing");
+    engine.StepFrames(64);
+    EXPECT_EQ(engine.activeSceneName(), "Here");
+    EXPECT_TRUE(log.Contains("Scene 'Missing' not loaded")) << "the engine names the scene";
+    EXPECT_TRUE(log.Contains("'Missing' was not loaded; staying in Here"));
+    EXPECT_GT(Alpha(*fade), 200) << "black just after the refused load";
+    engine.StepFrames(61);
+    EXPECT_EQ(Alpha(*fade), 0) << "the scene is seen again";
+    // And it still leads on.
+    fade->LoadLevel("Next");
+    int before = -1;
+    EXPECT_NEAR(FramesUntilSwitch(*fade, 200, before), 61, 1);
+}
+
 }  // namespace

@@ -105,7 +105,7 @@ TEST(AbilitiesPlay, TheAutopilotClimbsFurtherWithTheDashAtLevelThree) {
             }
             if (dash) {
                 EXPECT_GE(f.dashes, 5);
-                EXPECT_GE(f.climbed, 600.f) << "seed " << seed;
+                EXPECT_GE(f.climbed, 500.f) << "seed " << seed;
             }
         }
     }

@@ -17,6 +17,7 @@
 #include "economy/ShopPanel.h"
 #include "economy/ShopTabs.h"
 #include "levels/LevelEndTrigger.h"
+#include "levels/Loading.h"
 #include "runtime/data/ContentPath.h"
 #include "runtime/data/SceneLoader.h"
 #include "runtime/data/TemplateStore.h"
@@ -32,6 +33,7 @@
 #include "runtime/render/Screenshot.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/ui/RectTransform.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -456,6 +458,102 @@ TEST_F(ScreenshotTest, TheShopsTabsShowTheirWares) {
     engine.Step();
     img = Draw("shop_deposit");
     EXPECT_GE(Count(img, middle, LightText), 300) << "the amounts";
+}
+
+// --- The flow's screens: the main menu, the map with two levels done, the loading screen and a
+// level of each world.
+
+bool Near(Rgb c, int r, int g, int b, int tolerance) {
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+std::function<bool(Rgb)> Colour(int r, int g, int b, int tolerance = 14) {
+    return [=](Rgb c) { return Near(c, r, g, b, tolerance); };
+}
+
+// A widget's rectangle in the image's pixels.
+Area AreaOf(const char* path) {
+    rt::GameObject* o = rt::GameObject::Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    auto* r = o ? o->GetComponent<rt::RectTransform>() : nullptr;
+    if (!r) return {0, 0, 0, 0};
+    const rt::Rect& rect = r->screenRect();
+    return {static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.x + rect.width),
+            static_cast<int>(rect.y + rect.height)};
+}
+
+TEST_F(ScreenshotTest, TheMainMenuShowsItsButtonsBesideTheClimber) {
+    ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));
+    engine.StepSeconds(1.f);
+    const rt::FrameImage img = Draw("main_menu");
+    const Area left{0, 0, kW / 3, kH};
+    EXPECT_GE(Count(img, left, Colour(0x16, 0xa3, 0x4a)), 1500) << "story";
+    EXPECT_GE(Count(img, left, Colour(0x25, 0x63, 0xeb)), 1500) << "endless";
+    EXPECT_GE(Count(img, left, Colour(0x7c, 0x3a, 0xed)), 1500) << "endless, harder";
+    EXPECT_GE(Count(img, left, Colour(0xd9, 0x77, 0x06)), 1500) << "shop";
+    EXPECT_LT(Count(img, {kW / 3, 0, kW, kH}, Colour(0x25, 0x63, 0xeb)), 100) << "the buttons stay at the left";
+    EXPECT_LT(Count(img, Whole(), Colour(0xb9, 0x1c, 0x1c)), 50) << "no developer button for players";
+    EXPECT_GE(Count(img, {kW / 3, kH * 3 / 4, kW * 2 / 3, kH}, [](Rgb c) { return c.r >= 230 && c.g >= 225 && c.b >= 180; }), 300)
+        << "the title";
+    EXPECT_GE(Count(img, {kW * 2 / 5, 0, kW * 3 / 5, kH / 2}, Shirt), 20) << "the climber stands at the middle";
+}
+
+TEST_F(ScreenshotTest, TheMapTicksOffTheTwoLevelsDone) {
+    for (const char* key : {"Level1", "Level2", "Level3"}) rt::Prefs::SetInt(key, 1);
+    ASSERT_TRUE(engine.LoadSceneNow("StoryMenu"));
+    engine.StepSeconds(1.f);
+    const rt::FrameImage img = Draw("map_two_levels_done");
+    const auto tick = Colour(0xfd, 0xe0, 0x47, 20);
+    for (const char* done : {"MapUI/Levels/L1", "MapUI/Levels/L2"}) {
+        const Area a = AreaOf(done);
+        EXPECT_GE(Count(img, {a.x0, a.y0, a.x1 + 20, a.y1 + 20}, tick), 60) << done << " is ticked";
+    }
+    const Area open = AreaOf("MapUI/Levels/L3");
+    EXPECT_LT(Count(img, {open.x0, open.y0, open.x1 + 20, open.y1 + 20}, tick), 10) << "level 3 is open, not done";
+    EXPECT_GE(Count(img, {open.x0, open.y0, open.x1, open.y1}, Colour(0x16, 0xa3, 0x4a)), 400) << "and clickable";
+    EXPECT_GE(Count(img, Whole(), Grass), 3000) << "the first world's meadow";
+    EXPECT_GE(Count(img, Whole(), Brick), 300) << "its towers";
+}
+
+TEST_F(ScreenshotTest, TheLoadingScreenPromptsWithItsContinueButton) {
+    Loading::m_DestinationLevel = "Level_6";
+    ASSERT_TRUE(engine.LoadSceneNow("Loading"));
+    engine.StepSeconds(3.2f);
+    const rt::FrameImage img = Draw("loading");
+    const Area button = AreaOf("LoadingUI/Continue");
+    const int buttonArea = (button.x1 - button.x0) * (button.y1 - button.y0);
+    EXPECT_GE(Count(img, button, Colour(0x16, 0xa3, 0x4a)), buttonArea / 2) << "the continue button";
+    EXPECT_GE(Count(img, AreaOf("LoadingUI/Status"), LightText), 100) << "the prompt";
+    EXPECT_GE(Count(img, AreaOf("LoadingUI/Tip"), LightText), 100) << "the tip";
+    EXPECT_GE(Count(img, {0, 0, kW, kH / 5}, Colour(0x1e, 0x29, 0x3b, 6)), kW * kH / 8) << "the dark backdrop";
+    Loading::m_DestinationLevel.clear();
+}
+
+TEST_F(ScreenshotTest, EachWorldClimbsInItsOwnLook) {
+    const struct {
+        const char* scene;
+        const char* shot;
+        Rgb sky;
+        std::function<bool(Rgb)> platform;  // the world's basic platform
+        const char* what;
+    } worlds[] = {
+        {"Level_1", "world1_level1", {0x8e, 0xcd, 0xf0}, Grass, "green stone"},
+        {"Level_5", "world2_level5", {0xbc, 0xd9, 0xee}, [](Rgb c) { return c.b >= 170 && c.g >= 150 && c.r < c.g - 10 && c.b > c.r + 30; }, "ice"},
+        {"Level_9", "world3_level9", {0xf0, 0xa8, 0x68}, [](Rgb c) { return c.g > c.r + 30 && c.b > c.r + 20; }, "turquoise"},
+        {"Level_13", "world4_level13", {0x2a, 0x16, 0x30}, [](Rgb c) { return c.b > c.g + 25 && c.r > c.g + 10 && c.b >= 90; }, "slate"},
+    };
+    for (const auto& w : worlds) {
+        SCOPED_TRACE(w.scene);
+        Play(w.scene);
+        engine.StepSeconds(3.f);
+        const rt::FrameImage img = Draw(w.shot);
+        const auto sky = Colour(w.sky.r, w.sky.g, w.sky.b, 8);
+        EXPECT_GE(Count(img, {0, kH / 4, kW / 6, kH * 3 / 4}, sky) + Count(img, {kW * 5 / 6, kH / 4, kW, kH * 3 / 4}, sky),
+                  kW * kH / 20)
+            << "the world's sky at the sides";
+        EXPECT_GE(Count(img, Whole(), w.platform), 250) << w.what << " platforms";
+        rt::Destroy(rt::GameObject::Find("Autopilot"));
+        engine.Step();
+    }
 }
 
 }  // namespace

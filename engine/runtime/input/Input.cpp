@@ -17,13 +17,15 @@ struct MouseFocus { bool inside; };
 struct MouseButtonEvent { int button; bool down; };
 struct FingerEvent { int id; glm::vec2 pos; int kind; };  // 0 down, 1 move, 2 up
 struct TextEvent { std::string text; };
-using Event = std::variant<KeyEvent, MouseMove, MouseFocus, MouseButtonEvent, FingerEvent, TextEvent>;
+struct ScrollEvent { glm::vec2 notches; };
+using Event = std::variant<KeyEvent, MouseMove, MouseFocus, MouseButtonEvent, FingerEvent, TextEvent, ScrollEvent>;
 
 struct State {
     std::array<bool, kKeys> held{}, down{}, up{};
     std::array<bool, kMouseButtons> mouseHeld{}, mouseDown{}, mouseUp{};
     glm::vec2 mouse{0.f};
     bool mouseInside = true;
+    glm::vec2 scroll{0.f};
     glm::vec3 accel{0.f, 0.f, -1.f};
     std::vector<Touch> touches;
     std::string text;
@@ -81,6 +83,7 @@ static bool MouseFlag(const std::array<bool, kMouseButtons>& a, int b) { return 
 bool Input::GetMouseButton(int b) { return MouseFlag(S().mouseHeld, b); }
 bool Input::GetMouseButtonDown(int b) { return MouseFlag(S().mouseDown, b); }
 bool Input::GetMouseButtonUp(int b) { return MouseFlag(S().mouseUp, b); }
+glm::vec2 Input::mouseScrollDelta() { return S().scroll; }
 
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 Touch Input::GetTouch(int index) {
@@ -95,6 +98,7 @@ void Input::SetKey(Key key, bool down) { S().queue.emplace_back(KeyEvent{key, do
 void Input::SetMousePosition(glm::vec2 p) { S().queue.emplace_back(MouseMove{p}); }
 void Input::SetMouseInWindow(bool inside) { S().queue.emplace_back(MouseFocus{inside}); }
 void Input::SetMouseButton(int button, bool down) { S().queue.emplace_back(MouseButtonEvent{button, down}); }
+void Input::AddMouseScroll(glm::vec2 notches) { S().queue.emplace_back(ScrollEvent{notches}); }
 void Input::FingerDown(int id, glm::vec2 p) { S().queue.emplace_back(FingerEvent{id, p, 0}); }
 void Input::FingerMove(int id, glm::vec2 p) { S().queue.emplace_back(FingerEvent{id, p, 1}); }
 void Input::FingerUp(int id, glm::vec2 p) { S().queue.emplace_back(FingerEvent{id, p, 2}); }
@@ -107,6 +111,7 @@ void Input::BeginFrame() {
     s.up.fill(false);
     s.mouseDown.fill(false);
     s.mouseUp.fill(false);
+    s.scroll = glm::vec2(0.f);
     s.text.clear();
     // Touches that ended last frame are gone; the rest hold still until an event moves them.
     std::erase_if(s.touches, [](const Touch& t) {
@@ -135,6 +140,8 @@ void Input::BeginFrame() {
             ApplyFinger(s, *f);
         } else if (auto* t = std::get_if<TextEvent>(&ev)) {
             s.text += t->text;
+        } else if (auto* w = std::get_if<ScrollEvent>(&ev)) {
+            s.scroll += w->notches;
         }
     }
     s.queue.clear();

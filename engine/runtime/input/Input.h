@@ -50,6 +50,8 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
+    // Wheel notches turned this frame: y up (away from the user), x to the right.
+    static glm::vec2 mouseScrollDelta();
 
     static int touchCount();
     static Touch GetTouch(int index);
@@ -65,6 +67,7 @@ public:
     static void SetMousePosition(glm::vec2 pixels);
     static void SetMouseInWindow(bool inside);
     static void SetMouseButton(int button, bool down);
+    static void AddMouseScroll(glm::vec2 notches);
     static void FingerDown(int fingerId, glm::vec2 pixels);
     static void FingerMove(int fingerId, glm::vec2 pixels);
     static void FingerUp(int fingerId, glm::vec2 pixels);

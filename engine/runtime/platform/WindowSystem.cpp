@@ -188,6 +188,12 @@ struct WindowSystem::Impl {
                 }
                 break;
             }
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+                Input::AddMouseScroll(glm::vec2(e.wheel.preciseX, e.wheel.preciseY) * flip);
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {

@@ -155,6 +155,27 @@ TEST_F(WindowInputTest, MouseInPixelsFromTheLowerLeft) {
     EXPECT_FALSE(rt::Input::GetMouseButton(0));
 }
 
+TEST_F(WindowInputTest, WheelNotchesAddUpForOneFrame) {
+    auto wheel = [](float x, float y, Uint32 direction) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseX = x;
+        e.wheel.preciseY = y;
+        e.wheel.direction = direction;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    wheel(0.f, 1.f, SDL_MOUSEWHEEL_NORMAL);
+    wheel(0.5f, 2.f, SDL_MOUSEWHEEL_NORMAL);
+    engine.Step();
+    EXPECT_EQ(rt::Input::mouseScrollDelta(), glm::vec2(0.5f, 3.f));
+    // A "natural" scrolling setting reports flipped notches: the game sees the same turn.
+    wheel(0.f, -1.f, SDL_MOUSEWHEEL_FLIPPED);
+    engine.Step();
+    EXPECT_EQ(rt::Input::mouseScrollDelta(), glm::vec2(0.f, 1.f));
+    engine.Step();
+    EXPECT_EQ(rt::Input::mouseScrollDelta(), glm::vec2(0.f));
+}
+
 TEST_F(WindowInputTest, FingersBecomeTouchesWithPhasesAndSmallIds) {
     Finger(SDL_FINGERDOWN, 9001, 0.25f, 0.25f);
     engine.Step();

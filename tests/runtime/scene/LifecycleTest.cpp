@@ -1,4 +1,5 @@
 // The order of lifecycle callbacks over creation, cloning, activation, destruction and scene loads.
+#include "runtime/render/DrawList.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/time/Time.h"

@@ -7,6 +7,7 @@
 #include "runtime/ui/Font.h"
 #include "runtime/ui/FontAtlas.h"
 #include "runtime/ui/TextLayout.h"
+#include "runtime/render/Assets.h"
 #include "runtime/ui/UiTextures.h"
 
 #include <algorithm>
