@@ -1,6 +1,7 @@
 // Selling outfits.
 #include "economy/ClothesPurchase.h"
 
+#include "character/ClothesSetter.h"
 #include "core/ConstStrings.h"
 #include "economy/ShopNotificationIcons.h"
 #include "runtime/prefs/Prefs.h"
@@ -25,7 +26,7 @@ const std::string& ClothesPurchase::OwnershipKey() const {
 void ClothesPurchase::DoPurchase() {
     rt::Prefs::SetString(OwnershipKey(), "");
     AddToCustomizablesBought();
-    if (setter) CallByName(setter.get(), "Unlock");
+    if (setter) setter->Unlock();
     if (ShopNotificationIcons::m_ClothesIcon) ShopNotificationIcons::m_ClothesIcon->SetActive(true);
     rt::Prefs::SetString(ConstStrings::CurrOutFitName, ItemName);
     // Without a selector there is no object for the wardrobe's highlight to find.

@@ -7,10 +7,12 @@
 
 #include "economy/PurchaseItemBase.h"
 
+class ClothesSetter;
+
 class ClothesPurchase : public PurchaseItemBase {
 public:
-    // The outfit's wardrobe selector (anything with an Unlock() operation); may be empty.
-    rt::Ref<rt::Component> setter;
+    // The outfit's wardrobe selector, unlocked at once; may be empty.
+    rt::Ref<ClothesSetter> setter;
 
     void DoPurchase() override;
     bool IsPurchased() const override;

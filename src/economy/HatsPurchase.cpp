@@ -1,6 +1,7 @@
 // Selling hats.
 #include "economy/HatsPurchase.h"
 
+#include "character/HatSetterNew.h"
 #include "core/ConstStrings.h"
 #include "economy/ShopNotificationIcons.h"
 #include "runtime/prefs/Prefs.h"
@@ -27,8 +28,8 @@ const std::string& HatsPurchase::OwnershipKey() const {
 void HatsPurchase::DoPurchase() {
     rt::Prefs::SetString(OwnershipKey(), "");
     AddToCustomizablesBought();
-    if (maleSetter) CallByName(maleSetter.get(), "Unlock");
-    if (femaleSetter) CallByName(femaleSetter.get(), "Unlock");
+    if (maleSetter) maleSetter->Unlock();
+    if (femaleSetter) femaleSetter->Unlock();
     if (ShopNotificationIcons::m_HatIcon) ShopNotificationIcons::m_HatIcon->SetActive(true);
     rt::Prefs::SetInt(ConstStrings::CurrHatIndex, HatIndex);
     ReloadShopAvatar();

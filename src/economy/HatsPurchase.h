@@ -6,12 +6,15 @@
 
 #include "economy/PurchaseItemBase.h"
 
+class HatSetterNew;
+
 class HatsPurchase : public PurchaseItemBase {
 public:
     int HatIndex = 0;
-    // The hat's wardrobe selectors (anything with an Unlock() operation); either may be empty.
-    rt::Ref<rt::Component> maleSetter;
-    rt::Ref<rt::Component> femaleSetter;
+    // The hat's wardrobe selectors, unlocked at once; either may be empty (a HatSetter unlocks itself
+    // in its next frame).
+    rt::Ref<HatSetterNew> maleSetter;
+    rt::Ref<HatSetterNew> femaleSetter;
 
     void DoPurchase() override;
     bool IsPurchased() const override;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "runtime/render/Texture.h"
 #include "runtime/scene/Component.h"
@@ -22,10 +21,6 @@ public:
     virtual bool IsPurchased() const { return false; }
 
 protected:
-    // The wardrobe's selectors and the shop's avatar are reached by their registered names, so that
-    // the shop needs nothing of the wardrobe but the operations it offers.
-    // Calls `method` (no argument) of `target`; false when it has none.
-    static bool CallByName(rt::Component* target, std::string_view method);
     // Re-applies the stored look to the shop's avatar ("PrefabPlayer"), when it is there.
     static void ReloadShopAvatar();
     static void AddToCustomizablesBought();

@@ -34,6 +34,7 @@
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/ui/RectTransform.h"
+#include "support/ScopedDiskPrefs.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -72,10 +73,10 @@ bool LightText(Rgb c) { return c.r >= 215 && c.g >= 215 && c.b >= 215; }
 bool PotionTeal(Rgb c) { return c.g > c.r + 45 && c.b > c.r + 60 && c.r < 60; }
 bool TitleYellow(Rgb c) { return c.r >= 220 && c.g >= 190 && c.b <= 120; }
 bool ButtonBlue(Rgb c) { return std::abs(c.r - 59) <= 12 && std::abs(c.g - 130) <= 12 && std::abs(c.b - 246) <= 12; }
-// The dressed avatar: the ninja's dark cloth under a purple and a teal tint, a bright pink cape and a
+// The dressed avatar: the mage's dark cloth under a purple and a teal tint, a bright pink cape and a
 // golden crown.
-bool NinjaPurple(Rgb c) { return c.b >= c.g + 30 && c.r >= c.g + 10 && c.b > c.r && c.b < 150; }
-bool NinjaTeal(Rgb c) { return c.g >= c.r + 30 && c.b >= c.r + 30 && c.g < 110; }
+bool RobePurple(Rgb c) { return c.b >= c.g + 30 && c.r >= c.g + 10 && c.b > c.r && c.b < 150; }
+bool RobeTeal(Rgb c) { return c.g >= c.r + 30 && c.b >= c.r + 30 && c.g < 110; }
 bool CapePink(Rgb c) { return c.r >= c.g + 100 && c.b >= c.g + 40 && c.r > c.b; }
 bool CrownGold(Rgb c) { return c.r >= 190 && c.g >= 150 && c.b <= 100 && c.r >= c.g; }
 bool HeartRed(Rgb c) { return c.r >= 180 && c.g < 80 && c.b < 110; }
@@ -236,17 +237,31 @@ TEST_F(ScreenshotTest, TheWinScreenShowsItsTitleAndButtons) {
     EXPECT_LT(Count(img, right, ButtonBlue), 100);
 }
 
-// The look chosen by a new player, created and dressed by injected input, worn in the first level:
-// the ninja's dark outfit in the purple chosen for the shirt, the pink cape it leaves bright, and the
-// crown on the head.
+// The look chosen by a new player, all by injected input: created on the creation screen, the crown
+// and the mage's robe bought in the shop and worn from its wardrobe in a purple shirt, a pink cape and
+// teal trousers; then the game restarts and the first level shows them: the dark robe in the purple,
+// the pink cape it leaves bright, and the crown on the head.
 TEST_F(ScreenshotTest, TheFirstLevelShowsTheChosenOutfitHatAndColours) {
+    ScopedDiskPrefs disk("quendral_dressed");
     auto scenes = std::make_shared<chare2e::ScenesWithStandIns>();
     engine.SetSceneSource(scenes);
     chare2e::CreateCharacter(engine, 0, 2, "Rowan");
     engine.StepFrames(90);
-    rt::Prefs::SetString("OWNS_CLOTHES_Ninja", "");
-    rt::Prefs::SetString("OWNS_HAT_3", "");
-    chare2e::Dress(engine, "MaleClothes6", "Hat4", {{"Shirt", "Color9"}, {"Cape", "Color13"}, {"Pants", "Color10"}});
+    rt::Prefs::SetFloat("WALLET_MONEY", 800.f);  // a few climbs later
+    chare2e::OpenShop(engine);
+    chare2e::Buy(engine, "Hats", "Hats/Hat8");
+    chare2e::Buy(engine, "Outfits", "Outfits/MaleClothing/Outfit4");
+    chare2e::Dress(engine, "MaleClothes5", "Hat9", {{"Shirt", "Color9"}, {"Cape", "Color13"}, {"Pants", "Color10"}});
+    ASSERT_EQ(rt::Prefs::GetFloat("WALLET_MONEY"), 100.f) << "both bought";
+    const rt::FrameImage shop = Draw("shop_dressed");
+    const Area window{276, 0, 378, 280};
+    EXPECT_GE(Count(shop, window, CrownGold), 150) << "the shop's avatar wears the crown";
+    EXPECT_GE(Count(shop, window, CapePink), 120) << "and the pink cape";
+
+    // A new process: the store read back from its file.
+    ASSERT_TRUE(engine.LoadSceneNow("Splash"));
+    engine.Step();
+    disk.Restart();
     ASSERT_TRUE(engine.LoadSceneNow("Level_1"));
     engine.StepSeconds(1.f);
     Mediator* m = Mediator::Instance();
@@ -263,13 +278,13 @@ TEST_F(ScreenshotTest, TheFirstLevelShowsTheChosenOutfitHatAndColours) {
                 if (is(At(img, x, y))) sum += y, ++n;
         return n ? static_cast<float>(sum) / static_cast<float>(n) : -1.f;
     };
-    EXPECT_GE(Count(img, around, NinjaPurple), 8) << "the dark outfit in the chosen purple";
+    EXPECT_GE(Count(img, around, RobePurple), 8) << "the dark outfit in the chosen purple";
     EXPECT_EQ(Count(img, around, Shirt), 0) << "not the default blue shirt";
-    EXPECT_GE(Count(img, around, NinjaTeal), 6) << "the trousers in the chosen teal";
+    EXPECT_GE(Count(img, around, RobeTeal), 6) << "the trousers in the chosen teal";
     EXPECT_GE(Count(img, around, CapePink), 2) << "the pink cape";
     EXPECT_GE(Count(img, around, CrownGold), 5) << "the crown";
-    EXPECT_GT(centreY(CrownGold), centreY(NinjaPurple) + 6.f) << "on the head, above the shirt";
-    EXPECT_LT(Count(img, Whole(), NinjaPurple), 400) << "and only on the avatar";
+    EXPECT_GT(centreY(CrownGold), centreY(RobePurple) + 6.f) << "on the head, above the shirt";
+    EXPECT_LT(Count(img, Whole(), RobePurple), 400) << "and only on the avatar";
 }
 
 }  // namespace
@@ -406,6 +421,8 @@ TEST_F(ScreenshotTest, TheShopsTabsShowTheirWares) {
         }
     };
     const Area right{kW / 2, 0, kW, kH * 3 / 4}, left{0, 0, kW / 2, kH * 3 / 4};
+    // The hats' and outfits' dressing corner: the window onto the avatar and the wardrobe.
+    const Area window{276, 0, 378, 280}, wardrobe{390, 65, 628, 275};
 
     rt::FrameImage img = Draw("shop_bank");
     expectChosen(img, 1);
@@ -413,6 +430,7 @@ TEST_F(ScreenshotTest, TheShopsTabsShowTheirWares) {
     EXPECT_GE(Count(img, left, LightText), 300) << "the bank's read-outs";
     EXPECT_GE(Count(img, left, DepositGreen), 1200) << "the interest bar, three quarters full at 6%";
     EXPECT_LT(Count(img, left, DepositGreen), 2600) << "and not full";
+    EXPECT_EQ(Count(img, {window.x0, window.y0, 330, window.y1}, Shirt), 0) << "the bank hides the avatar (left of its buttons)";
     Bank::Instance().HasSomethingStored = false;
 
     tabs->ShowPanel(2);
@@ -425,11 +443,14 @@ TEST_F(ScreenshotTest, TheShopsTabsShowTheirWares) {
     img = Draw("shop_hats");
     expectChosen(img, 3);
     EXPECT_GE(Count(img, left, BoltYellow), 80) << "the crown among the hats";
+    EXPECT_GE(Count(img, window, Shirt), 1200) << "the avatar in its window";
+    EXPECT_GE(Count(img, wardrobe, LightText), 300) << "the wardrobe beside it";
 
     tabs->ShowPanel(4);
     img = Draw("shop_outfits");
     expectChosen(img, 4);
-    EXPECT_LT(Count(img, right, LightText), 40) << "the wardrobe's place is empty until it is wired in";
+    EXPECT_GE(Count(img, window, Shirt), 1200) << "the same avatar";
+    EXPECT_GE(Count(img, wardrobe, LightText), 300) << "and wardrobe";
 
     // The dialog offering the crown, over the hats.
     tabs->ShowPanel(3);

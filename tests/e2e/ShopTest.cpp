@@ -1,10 +1,16 @@
 // The shop played by injected clicks only, on its real scene: a deposit of 1000 and a withdrawal of
 // 500 through the bank's panels (all, hold-to-repeat and single taps); two hours later by the bank's
 // clock one interval is paid and the read-outs show it; a life bought in the shop (after the wallet
-// was first too short) is the life a fall in the first level revives with.
+// was first too short) is the life a fall in the first level revives with; a hat and an outfit bought
+// are unlocked in the wardrobe, worn by the shop's avatar, kept across a restart and worn in the first
+// level. The catalogue is one with the wardrobe and the avatar models.
+#include "character/ClothesSetter.h"
+#include "character/HatSetter.h"
+#include "character/LoadCharacter.h"
 #include "climb/PlayerEntity.h"
 #include "core/ConstStrings.h"
 #include "core/Mediator.h"
+#include "e2e/CharacterFlow.h"
 #include "economy/AttackPurchaseItem.h"
 #include "economy/Bank.h"
 #include "economy/ClothesPurchase.h"
@@ -20,6 +26,7 @@
 #include "runtime/scene/Engine.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Text.h"
+#include "support/ScopedDiskPrefs.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +238,161 @@ TEST_F(ShopPlayTest, TheCatalogueOffersFourteenCosmeticsToEitherGender) {
         EXPECT_FALSE(item->ItemDescription.empty());
         EXPECT_TRUE(item->ItemImage);
         EXPECT_EQ(item->gameObject().name, "Item") << "the child of its list entry, which it hides once owned";
+    }
+}
+
+// The model on the shop's avatar, and what a model shows.
+LoadCharacter* ShopModel() {
+    rt::GameObject* avatar = rt::GameObject::Find("PrefabPlayer");
+    return avatar ? avatar->GetComponentInChildren<LoadCharacter>() : nullptr;
+}
+bool Wears(const LoadCharacter* model, const char* hat) {
+    return model && model->currHat && model->currHat->name == hat && model->currHat->activeInHierarchy();
+}
+bool ShirtIs(const LoadCharacter* model, const char* outfit) {
+    const LoadCharacter::Outfit* o = model ? model->FindSet(outfit) : nullptr;
+    return o && model->ShirtMat->mainTexture == o->ShirtTexture;
+}
+// Whether the wardrobe's selector at `path` shows its lock (a hat's hides, an outfit's goes).
+template <class Selector>
+bool Locked(const std::string& path) {
+    rt::GameObject* o = rt::GameObject::Find(path);
+    const Selector* s = o ? o->GetComponent<Selector>() : nullptr;
+    EXPECT_NE(s, nullptr) << path;
+    return s && s->LockedIcon && s->LockedIcon->activeSelf();
+}
+
+TEST_F(ShopPlayTest, AHatAndAnOutfitBoughtByClicksAreWornAndKeptAcrossARestart) {
+    ScopedDiskPrefs disk("quendral_wardrobe");
+    rt::Prefs::SetFloat(ConstStrings::WalletMoney, 1000.f);
+    rt::Prefs::SetInt(ConstStrings::CharacterGender, 0);
+    Open();
+    const std::string& wardrobe = chare2e::kWardrobe;
+    EXPECT_EQ(rt::GameObject::Find("PrefabPlayer/Female"), nullptr) << "the shop keeps the boy only";
+    LoadCharacter* model = ShopModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(Wears(model, "NoHat"));
+
+    // The top hat's selector refuses until the hat is bought.
+    Press("Shop/Tabs/TabHats");
+    Press(wardrobe + "Hats/Hat4");
+    EXPECT_FALSE(rt::Prefs::HasKey(ConstStrings::CurrHatIndex));
+    chare2e::Buy(engine, "Hats", "Hats/Hat3");
+    EXPECT_EQ(Shown(kWallet), "880");
+    EXPECT_FALSE(Showing("Shop/Hats/Hat3")) << "sold: its card goes";
+    EXPECT_TRUE(Showing("Shop/Hats/Hat2"));
+    EXPECT_TRUE(Showing("Shop/Tabs/TabHats/New"));
+    EXPECT_TRUE(Wears(model, "TopHat")) << "on the shop's avatar at once";
+    EXPECT_FALSE(Locked<HatSetter>(wardrobe + "Hats/Hat4")) << "the wardrobe's top hat unlocked";
+    EXPECT_TRUE(Locked<HatSetter>(wardrobe + "Hats/Hat5")) << "and only it";
+    EXPECT_EQ(CentreOf(wardrobe + "Hats/OutlineHats"), CentreOf(wardrobe + "Hats/Hat4")) << "highlighted as worn";
+
+    chare2e::Buy(engine, "Outfits", "Outfits/MaleClothing/Outfit5");
+    EXPECT_EQ(Shown(kWallet), "530");
+    EXPECT_EQ(rt::Prefs::GetString(ConstStrings::CurrOutFitName), "Knight");
+    EXPECT_TRUE(ShirtIs(model, "Knight"));
+    EXPECT_FALSE(Locked<ClothesSetter>(wardrobe + "Outfits/MaleClothes6")) << "the knight's selector unlocked";
+    EXPECT_TRUE(Locked<ClothesSetter>(wardrobe + "Outfits/MaleClothes5"));
+    EXPECT_EQ(CentreOf(wardrobe + "Outfits/OutlineClothes"), CentreOf(wardrobe + "Outfits/MaleClothes6"));
+    EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::ItemsPurchased), 2);
+
+    // Worn from the wardrobe: off and on again.
+    Press(wardrobe + "Hats/Hat1");
+    Press(wardrobe + "Outfits/MaleClothes1");
+    EXPECT_TRUE(Wears(model, "NoHat"));
+    EXPECT_TRUE(ShirtIs(model, "Default"));
+    Press(wardrobe + "Hats/Hat4");
+    Press(wardrobe + "Outfits/MaleClothes6");
+    EXPECT_TRUE(Wears(model, "TopHat"));
+    EXPECT_TRUE(ShirtIs(model, "Knight"));
+
+    // A new process: the store read back from its file, the shop entered afresh.
+    ASSERT_TRUE(engine.LoadSceneNow("Level_1"));
+    engine.Step();
+    disk.Restart();
+    Open();
+    model = ShopModel();
+    EXPECT_TRUE(Wears(model, "TopHat"));
+    EXPECT_TRUE(ShirtIs(model, "Knight"));
+    EXPECT_EQ(Shown(kWallet), "530");
+    Press("Shop/Tabs/TabOutfits");
+    EXPECT_FALSE(Showing("Shop/Outfits/MaleClothing/Outfit5")) << "still owned";
+    EXPECT_TRUE(Showing("Shop/Outfits/MaleClothing/Outfit4"));
+    Press("Shop/Tabs/TabHats");
+    EXPECT_FALSE(Showing("Shop/Hats/Hat3"));
+    EXPECT_TRUE(Showing("Shop/Hats/Hat2"));
+    EXPECT_FALSE(Locked<ClothesSetter>(wardrobe + "Outfits/MaleClothes6"));
+    EXPECT_FALSE(Locked<HatSetter>(wardrobe + "Hats/Hat4"));
+    EXPECT_EQ(CentreOf(wardrobe + "Hats/OutlineHats"), CentreOf(wardrobe + "Hats/Hat4"));
+    EXPECT_EQ(CentreOf(wardrobe + "Outfits/OutlineClothes"), CentreOf(wardrobe + "Outfits/MaleClothes6"));
+
+    // And the climb wears them.
+    ASSERT_TRUE(engine.LoadSceneNow("Level_1"));
+    engine.StepFrames(2);
+    Mediator* m = Mediator::Instance();
+    ASSERT_TRUE(m && m->Player);
+    model = m->Player->GetComponentInChildren<LoadCharacter>();
+    EXPECT_TRUE(Wears(model, "TopHat"));
+    EXPECT_TRUE(ShirtIs(model, "Knight"));
+}
+
+// One catalogue: every hat and outfit the shop sells has its selector in the wardrobe (the one the
+// purchase unlocks) and something to wear on the model of its gender, and the wardrobe offers
+// nothing beyond the Default outfit and no hat that the shop does not sell.
+TEST_F(ShopPlayTest, TheShopsCosmeticsAreTheWardrobesAndTheModels) {
+    const struct {
+        int gender;
+        const char* list;     // the shop's outfit cards of that gender
+        const char* prefix;   // its wardrobe selectors
+        const char* model;    // its model on the shop's avatar
+        const char* other;    // the other gender's wardrobe selectors
+    } genders[] = {{0, "MaleClothing", "MaleClothes", "Male", "FemaleClothes"},
+                   {1, "FemaleClothing", "FemaleClothes", "Female", "MaleClothes"}};
+    for (const auto& g : genders) {
+        SCOPED_TRACE(g.model);
+        store->DeleteAll();
+        rt::Prefs::SetInt(ConstStrings::CharacterGender, g.gender);
+        Open();
+        const LoadCharacter* model = ShopModel();
+        ASSERT_TRUE(model);
+        ASSERT_EQ(model->gameObject().name, g.model);
+        rt::GameObject* shop = rt::GameObject::Find("Shop");
+        rt::GameObject* wardrobe = rt::GameObject::Find(chare2e::kWardrobe.substr(0, chare2e::kWardrobe.size() - 1));
+        ASSERT_TRUE(shop && wardrobe);
+
+        std::set<int> sold;
+        for (const HatsPurchase* h : shop->GetComponentsInChildren<HatsPurchase>(true)) sold.insert(h->HatIndex);
+        std::set<int> selectable;
+        for (const HatSetter* h : wardrobe->GetComponentsInChildren<HatSetter>(true)) {
+            selectable.insert(h->IndexToSet);
+            EXPECT_EQ(h->gameObject().name, "Hat" + std::to_string(h->IndexToSet + 1));
+            EXPECT_EQ(h->IndexToSet != 0, static_cast<bool>(h->LockedIcon)) << "only wearing none is free";
+            ASSERT_LT(static_cast<size_t>(h->IndexToSet), model->Hats.size());
+            EXPECT_TRUE(model->Hats[static_cast<size_t>(h->IndexToSet)]) << h->IndexToSet;
+        }
+        sold.insert(0);
+        EXPECT_EQ(sold, selectable);
+        EXPECT_EQ(model->Hats.size(), selectable.size());
+
+        std::set<std::string> soldOutfits{"Default"};
+        rt::GameObject* list = nullptr;
+        for (rt::Transform* c : shop->transform().Find("Outfits")->children())
+            if (c->gameObject().name == g.list) list = &c->gameObject();
+        ASSERT_TRUE(list);
+        for (const ClothesPurchase* c : list->GetComponentsInChildren<ClothesPurchase>(true)) {
+            soldOutfits.insert(c->ItemName);
+            ASSERT_TRUE(c->setter) << c->ItemName;
+            EXPECT_EQ(c->setter->ClothesName, c->ItemName);
+            EXPECT_EQ(c->setter->gameObject().name.rfind(g.prefix, 0), 0u) << "the selector of its gender";
+            EXPECT_TRUE(model->FindSet(c->ItemName)) << c->ItemName;
+        }
+        std::set<std::string> selectableOutfits;
+        for (const ClothesSetter* c : wardrobe->GetComponentsInChildren<ClothesSetter>(true))
+            if (c->gameObject().name.rfind(g.prefix, 0) == 0) selectableOutfits.insert(c->ClothesName);
+        EXPECT_EQ(soldOutfits, selectableOutfits);
+        EXPECT_EQ(model->Sets.size(), selectableOutfits.size());
+        EXPECT_TRUE(rt::GameObject::Find(chare2e::kWardrobe + "Outfits/" + g.prefix + "1")) << "its gender's outfits show";
+        EXPECT_FALSE(rt::GameObject::Find(chare2e::kWardrobe + "Outfits/" + g.other + "1")) << "the other's do not";
     }
 }
 

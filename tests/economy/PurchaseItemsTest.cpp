@@ -1,6 +1,9 @@
 // What the shop sells and how it is bought: the lives table, the ability levels, hats and outfits with
-// their markers and wardrobe selectors, the buy button's payment and refusals, the dialog following
-// the chosen entry, and purchases surviving a restart of the game.
+// their markers, wardrobe selectors and the shop's avatar, the buy button's payment and refusals, the
+// dialog following the chosen entry, and purchases surviving a restart of the game.
+#include "character/ClothesSetter.h"
+#include "character/HatSetterNew.h"
+#include "character/LoadCharacter.h"
 #include "economy/AttackPurchaseItem.h"
 #include "economy/BuyDash1.h"
 #include "economy/BuyDash2.h"
@@ -17,24 +20,12 @@
 #include "economy/ShopNotificationIcons.h"
 #include "support/KilledAtFirstCommit.h"
 #include "runtime/render/Assets.h"
-#include "runtime/scene/TypeRegistry.h"
 #include "runtime/ui/Image.h"
-
-#include <filesystem>
-#include <unistd.h>
+#include "support/ScopedDiskPrefs.h"
 
 namespace {
 
 using shoptest::ShopTest;
-
-// A wardrobe selector as the shop sees one: something with an Unlock() operation.
-class TestSelector : public rt::Component {
-public:
-    int unlocks = 0;
-    void Unlock() { ++unlocks; }
-};
-const bool selectorRegistered =
-    rt::RegisterComponent<TestSelector>("TestWardrobeSelector").Method("Unlock", &TestSelector::Unlock).Done();
 
 class PurchaseItemsTest : public ShopTest {
 protected:
@@ -51,6 +42,14 @@ protected:
     // The dialog's buy button.
     PurchaseItem* BuyButton() { return rt::GameObject::Create("Buy")->AddComponent<PurchaseItem>(); }
     static int Stored(const char* key, int def = 0) { return rt::Prefs::GetInt(key, def); }
+    // A wardrobe selector of kind T, its lock shown.
+    template <class T>
+    static T* LockedSelector(const char* name) {
+        rt::GameObject* go = rt::GameObject::Create(name);
+        auto* s = go->AddComponent<T>();
+        s->LockedIcon = rt::GameObject::Create("Lock", &go->transform());
+        return s;
+    }
 };
 
 TEST_F(PurchaseItemsTest, LivesAreOfferedOnlyWhileTheyFitUnderThree) {
@@ -123,9 +122,17 @@ TEST_F(PurchaseItemsTest, HatsAndOutfitsAreWornAtOnceFlaggedAndCounted) {
         m.m_PublicHatIcon = hatMarker;
         m.m_PublicClothesIcon = clothesMarker;
     });
-    auto* maleSelector = rt::GameObject::Create("Hat4")->AddComponent<TestSelector>();
-    auto* femaleSelector = rt::GameObject::Create("Hat4F")->AddComponent<TestSelector>();
-    auto* outfitSelector = rt::GameObject::Create("MaleClothes3")->AddComponent<TestSelector>();
+    // The shop's avatar: a model whose hats are named after their indices.
+    std::vector<std::unique_ptr<rt::GameObject>> hats;
+    for (int i = 0; i <= 12; ++i) hats.push_back(rt::GameObject::CreatePrototype("Hat" + std::to_string(i)));
+    rt::GameObject* avatar = rt::GameObject::Create("PrefabPlayer");
+    auto* model = AddConfigured<LoadCharacter>(rt::GameObject::Create("Male", &avatar->transform()), [&](LoadCharacter& l) {
+        for (const auto& h : hats) l.Hats.emplace_back(h.get());
+    });
+    auto* maleSelector = LockedSelector<HatSetterNew>("Hat4");
+    auto* femaleSelector = LockedSelector<HatSetterNew>("Hat4F");
+    auto* outfitSelector = LockedSelector<ClothesSetter>("MaleClothes3");
+    outfitSelector->ClothesName = "Knight";
     auto* crown = Entry<HatsPurchase>([&](HatsPurchase& h) {
         h.HatIndex = 3;
         h.maleSetter = maleSelector;
@@ -142,12 +149,15 @@ TEST_F(PurchaseItemsTest, HatsAndOutfitsAreWornAtOnceFlaggedAndCounted) {
     EXPECT_TRUE(rt::Prefs::HasKey("OWNS_HAT_3"));
     EXPECT_EQ(rt::Prefs::GetString("OWNS_HAT_3", "unset"), "");
     EXPECT_EQ(Stored(ConstStrings::CurrHatIndex), 3) << "worn at once";
-    EXPECT_EQ(maleSelector->unlocks, 1);
-    EXPECT_EQ(femaleSelector->unlocks, 1);
+    ASSERT_TRUE(model->currHat);
+    EXPECT_EQ(model->currHat->name, "Hat3") << "by the shop's avatar";
+    EXPECT_FALSE(maleSelector->LockedIcon->activeSelf()) << "both selectors unlocked at once";
+    EXPECT_FALSE(femaleSelector->LockedIcon->activeSelf());
     EXPECT_TRUE(hatMarker->activeSelf());
     EXPECT_FALSE(clothesMarker->activeSelf());
     cap->DoPurchase();
     EXPECT_EQ(Stored(ConstStrings::CurrHatIndex), 12) << "the second hat replaces the first";
+    EXPECT_EQ(model->currHat->name, "Hat12");
     EXPECT_TRUE(rt::Prefs::HasKey("OWNS_HAT_12"));
     EXPECT_EQ(Stored(ConstStrings::ItemsPurchased), 2) << "both count towards the fourteen";
 
@@ -155,10 +165,11 @@ TEST_F(PurchaseItemsTest, HatsAndOutfitsAreWornAtOnceFlaggedAndCounted) {
     EXPECT_TRUE(rt::Prefs::HasKey("OWNS_CLOTHES_Knight"));
     EXPECT_EQ(rt::Prefs::GetString(ConstStrings::CurrOutFitName), "Knight");
     EXPECT_EQ(rt::Prefs::GetString(ConstStrings::CurrOutFitGameObject), "MaleClothes3");
-    EXPECT_EQ(outfitSelector->unlocks, 1);
+    EXPECT_FALSE(outfitSelector->LockedIcon->activeSelf()) << "the outfit's selector unlocked at once";
     EXPECT_TRUE(clothesMarker->activeSelf());
     EXPECT_EQ(Stored(ConstStrings::ItemsPurchased), 3);
     engine.Step();
+    EXPECT_FALSE(outfitSelector->LockedIcon) << "its lock gone for good";
     EXPECT_FALSE(Offered(*crown));
     EXPECT_FALSE(Offered(*knight));
 
@@ -269,13 +280,8 @@ TEST_F(PurchaseItemsTest, TheDialogFollowsTheEntryChosen) {
 }
 
 TEST_F(PurchaseItemsTest, PurchasesAndOwnershipSurviveARestart) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("quendral_shop_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    ScopedDiskPrefs disk("quendral_shop");
     {
-        auto disk = std::make_unique<rt::PrefStore>(dir / "prefs.db");
-        rt::Prefs::Install(disk.get());
         Store(1000.f, 0.f);
         BuildShop();
         PurchaseItem* buy = BuyButton();
@@ -293,11 +299,9 @@ TEST_F(PurchaseItemsTest, PurchasesAndOwnershipSurviveARestart) {
         }
         for (const auto& o : engine.objects()) rt::Destroy(o.get());
         engine.Step();
-        rt::Prefs::Install(store.get());
     }
     // A new process: the store is read back from its file.
-    rt::PrefStore reopened(dir / "prefs.db");
-    rt::Prefs::Install(&reopened);
+    disk.Restart();
     EXPECT_EQ(Bank::Instance().GetWalletMoney(), 750.f);
     EXPECT_TRUE(Entry<HatsPurchase>([](HatsPurchase& h) { h.HatIndex = 5; })->IsPurchased());
     EXPECT_TRUE(Entry<ClothesPurchase>([](ClothesPurchase& c) { c.ItemName = "Royal Gown"; })->IsPurchased());
@@ -307,8 +311,6 @@ TEST_F(PurchaseItemsTest, PurchasesAndOwnershipSurviveARestart) {
     EXPECT_FALSE(Entry<AttackPurchaseItem>([](AttackPurchaseItem& a) { a.Level = 4; })->IsPurchased());
     EXPECT_EQ(Stored(ConstStrings::Life), 2);
     EXPECT_EQ(Stored(ConstStrings::ItemsPurchased), 2);
-    rt::Prefs::Install(store.get());
-    std::filesystem::remove_all(dir);
 }
 
 // A purchase is its payment and what it buys: a crash right after its first write to the disk
