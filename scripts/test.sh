@@ -16,7 +16,10 @@ cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
-(cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600)
+# The long simulated climbs (minutes of play each) run in the optimised build below; under the
+# unoptimised sanitizers they would take most of CI's time and see no code the shorter runs miss.
+long_runs='TwentyMinutesOfEndless|AbilitiesPlay[.]|ClimbingLevelsTest|AutopilotClimbsTheEndlessTower'
+(cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600 -E "$long_runs")
 # Short rounds of the probes; run them alone for the full rounds (each script's --help).
 python3 scripts/probe-kill-loop.py --build build/asan --writer-kills 20 --game-kills 3
 python3 scripts/probe-locked-store.py --build build/asan --rounds 1
