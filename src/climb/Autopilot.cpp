@@ -256,6 +256,7 @@ void Autopilot::Update() {
         scene_ = rt::Engine::Get().activeSceneName();
         started_ = died_ = false;
         wonAt_ = -1.f;
+        dragonFight_.Reset();
     }
     if (!started_) {
         started_ = true;
@@ -288,6 +289,14 @@ void Autopilot::Update() {
     }
     lastVy_ = vy;
     const float gravity = -rt::Physics::gravity().y;
+
+    // A dragon to fight takes the place of the climb until it is dead.
+    float fightInput = 0.f;
+    if (!LevelEndTrigger::LevelComplete && dragonFight_.Steer(*player, *controller, jumpBase_, fightInput)) {
+        Steer(fightInput);
+        dragonFight_.ConsiderLightning(*player);
+        return;
+    }
 
     Aim aim;
     bool aiming = false;
@@ -346,7 +355,11 @@ void Autopilot::PressDash(bool down) {
 
 float Autopilot::InputToward(const Aim& aim, const ControllerBase& controller) {
     const float dt = std::max(rt::Time::deltaTime(), 1e-4f);
-    const float desired = DesiredSpeed(aim.needed, aim.frames, controller, dt);
+    return InputForSpeed(DesiredSpeed(aim.needed, aim.frames, controller, dt), controller);
+}
+
+float Autopilot::InputForSpeed(float desired, const ControllerBase& controller) {
+    const float dt = std::max(rt::Time::deltaTime(), 1e-4f);
     const float speed = controller.CurrRotationSpeed;
     const float change = desired - speed;
     const bool sameWay = (speed > 0.f) == (change > 0.f);
