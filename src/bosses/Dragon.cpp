@@ -180,7 +180,8 @@ void Dragon::Die() {
     if (IsDead) return;
     if (dragonAchievement && dragonAchievement->GetDragonAchievement()) dragonAchievement->UnlockDragonAchievement();
     LevelEndTrigger::LevelComplete = true;
-    if (FallingObjectManager* spawner = ObstacleSpawner()) {
+    FallingObjectManager* spawner = ObstacleSpawner();
+    if (spawner) {
         spawner->DisableAllObjects();
         rt::Destroy(spawner);
     }
@@ -197,7 +198,7 @@ void Dragon::Die() {
     if (FireBreathBeam) FireBreathBeam->SetEnabled(false);
     StartSequence(Kill(inAir));
     // Removed only at the end of the frame: until then it must drop nothing more.
-    if (FallingObjectManager* spawner = ObstacleSpawner()) spawner->SetEnabled(false);
+    if (spawner) spawner->SetEnabled(false);
     if (MusicManager* music = MusicManager::Instance())
         if (music->_source) music->_source->Stop();
     Play(DragonDie, gameObject());
