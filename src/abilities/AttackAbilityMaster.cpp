@@ -2,6 +2,7 @@
 #include "abilities/AttackAbilityMaster.h"
 
 #include "abilities/AttackableTargetMaster.h"
+#include "abilities/BoltVisual.h"
 #include "abilities/LightningAttackMaster.h"
 #include "climb/ControllerManager.h"
 #include "core/Mediator.h"
@@ -46,11 +47,7 @@ void AttackAbilityMaster::Start() {
                        (castPoint ? "no lightningBoltTemplate" : "no \"CastPoint\" child") + "; no bolts to draw");
         return;
     }
-    for (size_t i = 0; i < bolts; ++i) {
-        rt::GameObject* bolt = rt::Instantiate(*lightningBoltTemplate, castPoint->position(), glm::quat(1.f, 0.f, 0.f, 0.f));
-        lightningBolts[i] = bolt->GetComponent<LightningAttackMaster>();
-        bolt->transform().SetParent(castPoint, true);
-    }
+    bolt::CloneAt(*lightningBoltTemplate, *castPoint, lightningBolts);
 }
 
 void AttackAbilityMaster::ActivateAttackCheck() {

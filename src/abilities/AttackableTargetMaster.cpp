@@ -2,10 +2,9 @@
 #include "abilities/AttackableTargetMaster.h"
 
 #include "abilities/AttackAbilityMaster.h"
+#include "abilities/AttackableTarget.h"
 #include "climb/ControllerManager.h"
 #include "core/Mediator.h"
-#include "runtime/physics/Rigidbody.h"
-#include "runtime/random/Random.h"
 #include "runtime/scene/TypeRegistry.h"
 
 #include <algorithm>
@@ -74,14 +73,7 @@ void AttackableTargetMaster::Die() {
     if (parent && !holdsTheScene) rt::Destroy(&parent->gameObject());
 }
 
-void AttackableTargetMaster::SpawnCoins() {
-    if (toSpawn.empty()) return;
-    const rt::Ref<rt::GameObject>& pick = toSpawn[static_cast<size_t>(rt::Random::Range(0, static_cast<int>(toSpawn.size())))];
-    if (!pick) return;
-    rt::GameObject* drop = rt::Instantiate(*pick, transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f));
-    if (!drop->GetComponent<rt::Rigidbody>()) drop->AddComponent<rt::Rigidbody>();
-    if (const ControllerManager* cm = ControllerManager::Instance()) drop->transform().SetParent(&cm->transform(), true);
-}
+void AttackableTargetMaster::SpawnCoins() { AttackableTarget::DropOneOf(toSpawn, transform().position()); }
 
 int AttackableTargetMaster::Compare(const AttackableTargetMaster* a, const AttackableTargetMaster* b) {
     if (!a || !b) return (a ? 1 : 0) - (b ? 1 : 0);

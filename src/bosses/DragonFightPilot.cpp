@@ -27,14 +27,6 @@
 
 namespace {
 
-float Bearing(glm::vec3 p, glm::vec3 axis) { return glm::degrees(std::atan2(p.x - axis.x, p.z - axis.z)); }
-
-float Wrap180(float deg) {
-    deg = std::fmod(deg + 180.f, 360.f);
-    if (deg < 0.f) deg += 360.f;
-    return deg - 180.f;
-}
-
 // The avatar's capsule reaches this far above and below its centre; what burns is this much
 // larger, with a margin; and this much bearing on the avatar's circle is a miss.
 constexpr float kAvatarHalfHeight = 0.95f;
@@ -44,6 +36,8 @@ constexpr float kDanger = 10.f;
 constexpr float kCourtyardLanding = 1.4f;
 // How far ahead the dodge looks, in frames.
 constexpr int kHorizon = 50;
+// Frames between two casts.
+constexpr int kCastEvery = 90;
 // The flame along the beam, sampled every unit.
 constexpr int kBeamSamples = 6;
 
@@ -54,6 +48,7 @@ void DragonFightPilot::Reset() {
     lookAgain_ = 0;
     if (attackPressed_) rt::Input::SetKey(rt::Key::A, false);
     attackPressed_ = false;
+    sinceCast_ = 0;
 }
 
 Dragon* DragonFightPilot::FindDragon() {
@@ -68,7 +63,7 @@ Dragon* DragonFightPilot::FindDragon() {
 void DragonFightPilot::GatherHazards(const Dragon& dragon, const ControllerBase& controller, glm::vec3 avatar) {
     hazards_.clear();
     const glm::vec3 axis = controller.transform().position();
-    const float bearing = Bearing(avatar, axis);
+    const float bearing = Autopilot::Bearing(avatar, axis);
     // Fireballs and falling fire turn with the tower, whose children they are.
     for (const rt::Transform* child : controller.transform().children()) {
         const rt::GameObject& o = child->gameObject();
@@ -77,7 +72,7 @@ void DragonFightPilot::GatherHazards(const Dragon& dragon, const ControllerBase&
         if (!collider || !collider->enabled()) continue;
         const glm::vec3 p = o.transform().position();
         Hazard h;
-        h.offset = Wrap180(Bearing(p, axis) - bearing);
+        h.offset = Autopilot::Wrap180(Autopilot::Bearing(p, axis) - bearing);
         h.y = p.y;
         const auto* body = o.GetComponent<rt::Rigidbody>();
         h.vy = body ? body->velocity().y : 0.f;
@@ -93,7 +88,7 @@ void DragonFightPilot::GatherHazards(const Dragon& dragon, const ControllerBase&
             const float along = (static_cast<float>(i) + 0.5f) / static_cast<float>(kBeamSamples) - 0.5f;
             const glm::vec3 p = t.TransformPoint(box->center + glm::vec3(0.f, 0.f, along * box->size.z));
             Hazard h;
-            h.offset = Wrap180(Bearing(p, axis) - bearing);
+            h.offset = Autopilot::Wrap180(Autopilot::Bearing(p, axis) - bearing);
             h.y = p.y;
             h.falls = false;
             h.ownTurn = ownTurn;
@@ -128,7 +123,7 @@ float DragonFightPilot::Clearance(float speed, const ControllerBase& controller,
         for (const Hazard& h : hazards_) {
             const float hy = h.falls ? h.y + h.vy * t - 0.5f * gravity * t * t : h.y;
             if (!h.column && std::abs(hy - ay) > kLevelBand) continue;
-            clearance = std::min(clearance, std::abs(Wrap180(h.offset + turned + h.ownTurn * static_cast<float>(f))));
+            clearance = std::min(clearance, std::abs(Autopilot::Wrap180(h.offset + turned + h.ownTurn * static_cast<float>(f))));
         }
     }
     return clearance;
@@ -145,7 +140,7 @@ bool DragonFightPilot::Steer(const PlayerEntity& player, const ControllerBase& c
     const float gravity = -rt::Physics::gravity().y;
     const float dt = std::max(rt::Time::deltaTime(), 1e-4f);
     const glm::vec3 axis = controller.transform().position();
-    const float bearing = Bearing(at, axis);
+    const float bearing = Autopilot::Bearing(at, axis);
     GatherHazards(*dragon, controller, at);
 
     // Where the tower should go: the head under the avatar when it comes down on it, or, with the
@@ -157,7 +152,7 @@ bool DragonFightPilot::Steer(const PlayerEntity& player, const ControllerBase& c
     const auto* headBox = headObject ? headObject->GetComponent<rt::BoxCollider>() : nullptr;
     if (headObject && !dragon->IsInAir) {
         const glm::vec3 centre = headBox ? headObject->transform().TransformPoint(headBox->center) : headObject->transform().position();
-        const float needed = Wrap180(bearing - Bearing(centre, axis));
+        const float needed = Autopilot::Wrap180(bearing - Autopilot::Bearing(centre, axis));
         float frames = 60.f;
         if (head && head->enabled()) {
             const float top = centre.y + (headBox ? 0.5f * headBox->size.y : 0.5f);
@@ -212,6 +207,7 @@ void DragonFightPilot::ConsiderLightning(const PlayerEntity& player) {
             rt::Input::SetKey(rt::Key::A, false);
         return;
     }
+    if (++sinceCast_ < kCastEvery) return;
     const ControllerManager* cm = ControllerManager::Instance();
     const AttackAbility* attack = cm ? cm->GetComponent<AttackAbility>() : nullptr;
     const Dragon* dragon = dragon_.get();
@@ -220,6 +216,7 @@ void DragonFightPilot::ConsiderLightning(const PlayerEntity& player) {
     const auto* target = dragon->Head->GetComponentInChildren<DragonHeadTarget>();
     if (!target || target->hitPoints <= 0 || target->GetDistance() > attack->attackRange) return;
     attackPressed_ = true;
+    sinceCast_ = 0;
     if (mobile)
         rt::Input::FingerDown(1, attackArea);
     else

@@ -1,7 +1,8 @@
 // How the autopilot fights a dragon: it bounces on the head while the head is out, and otherwise
 // keeps the tower turning so that nothing that burns (fireballs, falling fire, the flame beam, the
 // column under a flying dragon's mouth) comes down on the avatar; and it casts the lightning at the
-// head when it owns bolts, the head is in range and the cast can be paid.
+// head when it owns bolts, the head is in range and the cast can be paid, as a player would, once
+// in a while rather than at every chance.
 #pragma once
 
 #include "runtime/scene/Ref.h"
@@ -44,6 +45,7 @@ private:
     rt::Ref<Dragon> dragon_;
     int lookAgain_ = 0;
     bool attackPressed_ = false;
+    int sinceCast_ = 0;  // frames
     std::vector<Hazard> hazards_;  // kept, so that gathering allocates nothing per frame
     mutable std::vector<float> path_;
 };

@@ -31,15 +31,6 @@ namespace {
 const bool registered =
     rt::RegisterComponent<Autopilot>("Autopilot").Done();
 
-// Bearing around the tower's axis, in degrees, matching a turn about +y.
-float Bearing(glm::vec3 p, glm::vec3 axis) { return glm::degrees(std::atan2(p.x - axis.x, p.z - axis.z)); }
-
-float Wrap180(float deg) {
-    deg = std::fmod(deg + 180.f, 360.f);
-    if (deg < 0.f) deg += 360.f;
-    return deg - 180.f;
-}
-
 bool IsHot(const rt::GameObject& platform) {
     const auto* lava = platform.GetComponent<LavaPlatform>();
     return lava && lava->IsKiller;
@@ -66,6 +57,14 @@ constexpr float kCoinMeetBearing = 3.f;
 // terrace (the roof is entered from below, its terrace a little higher).
 constexpr float kBelowTheRoof = 1.5f;
 }  // namespace
+
+float Autopilot::Bearing(glm::vec3 p, glm::vec3 axis) { return glm::degrees(std::atan2(p.x - axis.x, p.z - axis.z)); }
+
+float Autopilot::Wrap180(float deg) {
+    deg = std::fmod(deg + 180.f, 360.f);
+    if (deg < 0.f) deg += 360.f;
+    return deg - 180.f;
+}
 
 rt::GameObject* Autopilot::ChooseTarget(const rt::GameObject& avatar, float vy, float gravity,
                                         const ControllerBase& controller) {

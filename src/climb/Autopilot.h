@@ -29,6 +29,11 @@ public:
     float climbed() const { return bestHeight_ - startHeight_; }
     const rt::GameObject* target() const { return target_.get(); }
 
+    // Bearing of `p` around the axis through `axis`, in degrees, growing with a turn about +y; and
+    // an angle brought into [-180, 180).
+    static float Bearing(glm::vec3 p, glm::vec3 axis);
+    static float Wrap180(float deg);
+
 private:
     // Where to bring the avatar: a bearing offset from it (degrees, as the tower must turn) and
     // the frames left to get there.
