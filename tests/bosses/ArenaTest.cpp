@@ -40,6 +40,7 @@ TEST_F(ArenaTest, TheHeadTargetIsTheDragonsLifeAgainstBouncesAndBoltsButNotTheAl
     for (const Case& c : {Case{4, 0}, Case{0, 10}, Case{3, 3}}) {
         SCOPED_TRACE(std::to_string(c.bounces) + " bounces, " + std::to_string(c.bolts) + " bolts");
         const DragonParts parts = AddDragon({}, false);
+        const rt::Ref<Dragon> dragon = parts.dragon;
         // The head within the attack's range of the avatar.
         parts.object().transform().SetPosition(rig.avatar().transform().position() + glm::vec3(0.f, 0.f, -18.f));
         engine.Step();
@@ -52,8 +53,8 @@ TEST_F(ArenaTest, TheHeadTargetIsTheDragonsLifeAgainstBouncesAndBoltsButNotTheAl
         EXPECT_EQ(Played("DragonHurt"), c.bounces + c.bolts);
         EXPECT_EQ(parts.target->hitPoints, 0);
         engine.Step();
-        EXPECT_TRUE(parts.dragon->IsDead);
-        rt::Destroy(&parts.object());
+        EXPECT_TRUE(LevelEndTrigger::LevelComplete);
+        EXPECT_FALSE(dragon) << "dead, and without clips to play gone at once";
         rt::Destroy(&parts.target->gameObject());
         engine.Step();
     }
