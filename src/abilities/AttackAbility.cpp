@@ -2,6 +2,7 @@
 #include "abilities/AttackAbility.h"
 
 #include "abilities/AbilityCost.h"
+#include "abilities/BoltVisual.h"
 #include "abilities/AttackableTarget.h"
 #include "abilities/LightningAttack.h"
 #include "climb/ControllerBase.h"
@@ -74,11 +75,7 @@ void AttackAbility::Start() {
                        (castPoint ? "no lightningBoltTemplate" : "no \"CastPoint\" on the caster") + "; no bolts to draw");
         return;
     }
-    for (size_t i = 0; i < bolts; ++i) {
-        rt::GameObject* bolt = rt::Instantiate(*lightningBoltTemplate, castPoint->position(), glm::quat(1.f, 0.f, 0.f, 0.f));
-        lightningBolts[i] = bolt->GetComponent<LightningAttack>();
-        bolt->transform().SetParent(castPoint, true);
-    }
+    bolt::CloneAt(*lightningBoltTemplate, *castPoint, lightningBolts);
 }
 
 ControllerBase* AttackAbility::Controller() const {

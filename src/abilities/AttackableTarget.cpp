@@ -79,11 +79,13 @@ void AttackableTarget::Die() {
     }
 }
 
-void AttackableTarget::SpawnCoins() {
+void AttackableTarget::SpawnCoins() { DropOneOf(toSpawn, transform().position()); }
+
+void AttackableTarget::DropOneOf(const std::vector<rt::Ref<rt::GameObject>>& toSpawn, glm::vec3 at) {
     if (toSpawn.empty()) return;
     const rt::Ref<rt::GameObject>& pick = toSpawn[static_cast<size_t>(rt::Random::Range(0, static_cast<int>(toSpawn.size())))];
     if (!pick) return;
-    rt::GameObject* drop = rt::Instantiate(*pick, transform().position(), glm::quat(1.f, 0.f, 0.f, 0.f));
+    rt::GameObject* drop = rt::Instantiate(*pick, at, glm::quat(1.f, 0.f, 0.f, 0.f));
     if (!drop->GetComponent<rt::Rigidbody>()) drop->AddComponent<rt::Rigidbody>();
     if (const ControllerManager* cm = ControllerManager::Instance()) drop->transform().SetParent(&cm->transform(), true);
 }

@@ -5,6 +5,8 @@
 
 #include "runtime/scene/Component.h"
 
+#include <glm/vec3.hpp>
+
 #include <vector>
 
 class AttackAbility;
@@ -28,6 +30,8 @@ public:
     // stops being a target.
     virtual void Die();
     void SpawnCoins();
+    // One of `toSpawn`, chosen uniformly, dropped at `at` with a body, turning with the tower.
+    static void DropOneOf(const std::vector<rt::Ref<rt::GameObject>>& toSpawn, glm::vec3 at);
     // Refreshes the distances (once there is a player's attack, or at no hit points).
     void CheckRange();
     float GetDistance() const { return distance; }

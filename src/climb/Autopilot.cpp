@@ -31,17 +31,7 @@ namespace {
 const bool registered =
     rt::RegisterComponent<Autopilot>("Autopilot").Done();
 
-// Bearing around the tower's axis, in degrees, matching a turn about +y.
-float Bearing(glm::vec3 p, glm::vec3 axis) { return glm::degrees(std::atan2(p.x - axis.x, p.z - axis.z)); }
-
-
 constexpr float kMaxLandingOffset = 1.4f;
-
-float Wrap180(float deg) {
-    deg = std::fmod(deg + 180.f, 360.f);
-    if (deg < 0.f) deg += 360.f;
-    return deg - 180.f;
-}
 
 bool IsHot(const rt::GameObject& platform) {
     const auto* lava = platform.GetComponent<LavaPlatform>();
@@ -69,6 +59,14 @@ constexpr float kCoinMeetBearing = 3.f;
 // terrace (the roof is entered from below, its terrace a little higher).
 constexpr float kBelowTheRoof = 1.5f;
 }  // namespace
+
+float Autopilot::Bearing(glm::vec3 p, glm::vec3 axis) { return glm::degrees(std::atan2(p.x - axis.x, p.z - axis.z)); }
+
+float Autopilot::Wrap180(float deg) {
+    deg = std::fmod(deg + 180.f, 360.f);
+    if (deg < 0.f) deg += 360.f;
+    return deg - 180.f;
+}
 
 rt::GameObject* Autopilot::ChooseTarget(const rt::GameObject& avatar, float vy, float gravity,
                                         const ControllerBase& controller) {
@@ -261,6 +259,7 @@ void Autopilot::Update() {
         wonAt_ = -1.f;
         stuckJumps_ = 0;
         bestAtLastJump_ = -1e9f;
+        dragonFight_.Reset();
     }
     if (!started_) {
         started_ = true;
@@ -313,6 +312,14 @@ void Autopilot::Update() {
     const bool atTop = vy <= 0.f && lastVy_ > 0.f;
     lastVy_ = vy;
     const float gravity = -rt::Physics::gravity().y;
+
+    // A dragon to fight takes the place of the climb until it is dead.
+    float fightInput = 0.f;
+    if (!LevelEndTrigger::LevelComplete && dragonFight_.Steer(*player, *controller, jumpBase_, fightInput)) {
+        Steer(fightInput);
+        dragonFight_.ConsiderLightning(*player);
+        return;
+    }
 
     Aim aim;
     bool aiming = false;
@@ -372,7 +379,11 @@ void Autopilot::PressDash(bool down) {
 
 float Autopilot::InputToward(const Aim& aim, const ControllerBase& controller) {
     const float dt = std::max(rt::Time::deltaTime(), 1e-4f);
-    const float desired = DesiredSpeed(aim.needed, aim.frames, controller, dt);
+    return InputForSpeed(DesiredSpeed(aim.needed, aim.frames, controller, dt), controller);
+}
+
+float Autopilot::InputForSpeed(float desired, const ControllerBase& controller) {
+    const float dt = std::max(rt::Time::deltaTime(), 1e-4f);
     const float speed = controller.CurrRotationSpeed;
     const float change = desired - speed;
     const bool sameWay = (speed > 0.f) == (change > 0.f);

@@ -5,6 +5,7 @@
 // its figures afresh in each scene.
 #pragma once
 
+#include "bosses/DragonFightPilot.h"
 #include "runtime/scene/Component.h"
 
 class ControllerBase;
@@ -16,6 +17,8 @@ class PlayerEntity;
 #include <vector>
 
 class Autopilot : public rt::Component {
+    friend class DragonFightPilot;
+
 public:
     void Update() override;
     void OnApplicationQuit() override { Report(); }
@@ -25,6 +28,11 @@ public:
     void Report() const;
     float climbed() const { return bestHeight_ - startHeight_; }
     const rt::GameObject* target() const { return target_.get(); }
+
+    // Bearing of `p` around the axis through `axis`, in degrees, growing with a turn about +y; and
+    // an angle brought into [-180, 180).
+    static float Bearing(glm::vec3 p, glm::vec3 axis);
+    static float Wrap180(float deg);
 
 private:
     // Where to bring the avatar: a bearing offset from it (degrees, as the tower must turn) and
@@ -49,6 +57,8 @@ private:
                         Aim& aim) const;
     // The mouse or tilt input that brings the tower's speed toward arriving at `aim` in time.
     static float InputToward(const Aim& aim, const ControllerBase& controller);
+    // The input that brings the tower's speed toward `desired` degrees per frame.
+    static float InputForSpeed(float desired, const ControllerBase& controller);
     // The rotation speed (degrees per frame) to aim for with `needed` degrees left in `frames`.
     static float DesiredSpeed(float needed, float frames, const ControllerBase& controller, float dt);
     // How much the controller's speed can change in one frame, along it or against it.
@@ -59,6 +69,7 @@ private:
     void ConsiderDash(const PlayerEntity& player, float vy);
     void PressDash(bool down);
 
+    DragonFightPilot dragonFight_;
     std::string scene_;
     std::vector<rt::GameObject*> platforms_;  // kept, so the search allocates nothing per frame
     std::vector<rt::GameObject*> hot_;        // the hot lava platforms among them

@@ -1,5 +1,5 @@
 // Every climbing level of the story is won by the autopilot from an empty save: it reaches the
-// roof (or, on the last climb of a world, the pre-boss roof, which asks for the boss scene).
+// roof (or, on the last climb of a world, the pre-boss roof, which leads into the boss fight).
 #include "climb/Autopilot.h"
 #include "levels/LevelEndTrigger.h"
 #include "runtime/data/SceneLoader.h"
@@ -42,8 +42,8 @@ TEST_P(ClimbingLevelsTest, TheAutopilotWinsTheLevel) {
     EXPECT_TRUE(won()) << scene << ": the autopilot did not reach the roof in " << c.seconds << " s";
     if (c.preBoss) {
         EXPECT_EQ(rt::Prefs::GetInt("Level" + std::to_string(c.level + 1)), 1) << "the boss level is unlocked";
-        engine.StepFrames(90);
-        EXPECT_TRUE(log.Contains("Scene '" + boss + "' not loaded")) << "the pre-boss roof asks for " << boss;
+        for (int i = 0; i < 180 && engine.activeSceneName() != boss; ++i) engine.Step();
+        EXPECT_EQ(engine.activeSceneName(), boss) << "the pre-boss roof leads into the boss fight";
     }
     rt::Prefs::DeleteAll();
 }

@@ -204,16 +204,12 @@ TEST_F(GameFlowTest, TheAutopilotClimbsTheFirstWorldThroughTheMapAndEntersTheFir
     EXPECT_TRUE(Widget("MapUI/Levels/L3")->GetComponent<rt::Button>()->interactable);
 
     // The last climb of the world ends on the pre-boss roof, which unlocks the boss, banks the run
-    // and asks for the boss scene (built elsewhere: the climb goes on where it was).
+    // and fades into the boss fight.
     EnterFromTheMap(3, "Level_3");
-    rt::LogCapture log;
-    // The switch is asked for and refused within one frame's end: the log tells.
-    ASSERT_TRUE(UntilTrue([&] { return log.Contains("Scene 'Level_4' not loaded"); }, 150.f))
+    ASSERT_TRUE(Until("Level_4", 150.f))
         << "the pre-boss roof fades into Level_4; best " << PlayerHeightReader::PlayerMaxHeight() << " in " << engine.activeSceneName();
-    EXPECT_TRUE(log.Contains("Player Checked"));
     EXPECT_EQ(rt::Prefs::GetInt("Level4"), 1) << "the boss level is unlocked on the way";
     EXPECT_GT(Bank::Instance().GetWalletMoney(), wallet) << "the climb's coins are banked without a win screen";
-    EXPECT_EQ(engine.activeSceneName(), "Level_3");
 }
 
 TEST_F(GameFlowTest, AnEndlessRunsCoinsEndUpInTheWallet) {

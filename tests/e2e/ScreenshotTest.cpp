@@ -5,6 +5,9 @@
 #include "abilities/AttackAbility.h"
 #include "abilities/AttackableTarget.h"
 #include "abilities/LightningAttack.h"
+#include "bosses/Dragon.h"
+#include "bosses/DragonHead.h"
+#include "bosses/DragonHeadTarget.h"
 #include "climb/Autopilot.h"
 #include "e2e/CharacterFlow.h"
 #include "climb/Coin.h"
@@ -82,6 +85,8 @@ bool CrownGold(Rgb c) { return c.r >= 190 && c.g >= 150 && c.b <= 100 && c.r >= 
 bool HeartRed(Rgb c) { return c.r >= 180 && c.g < 80 && c.b < 110; }
 bool BoltYellow(Rgb c) { return c.r >= 200 && c.g >= 170 && c.b < 80; }
 bool DepositGreen(Rgb c) { return c.g >= 110 && c.g > c.r + 60 && c.g > c.b + 40; }
+// The dragon's scales and the health bar's fill: a strong red, with little green.
+bool DragonRed(Rgb c) { return c.r >= 70 && c.r > 3 * c.g && c.r > c.b + 25; }
 bool ButtonGrey(Rgb c) { return std::abs(c.r - 100) <= 10 && std::abs(c.g - 116) <= 10 && std::abs(c.b - 139) <= 10; }
 
 // A rectangle of the image in pixels, origin lower left, end exclusive.
@@ -390,6 +395,69 @@ TEST_F(ScreenshotTest, SixSecondsIntoTheGoldRainCoinsFallAroundTheAvatar) {
     EXPECT_GE(inView, 5) << "coins fall through the view, in front of the tower";
     EXPECT_GE(nearAvatar, 3) << "some of them around the avatar";
     EXPECT_GE(drawn * 10, inView * 7) << "and they are drawn where they are";
+}
+
+// Each dragon in the middle of its fight, its head out and hurt, the autopilot bouncing on it: the
+// dragon in the picture about its head, its health bar as long as the hit points left, and the HUD.
+TEST_F(ScreenshotTest, EachDragonMidFightShowsTheDragonItsHealthAndTheHud) {
+    // No lightning: it would end the fights before the heads come out.
+    rt::Prefs::SetInt("DASH_ENABLED", 1);
+    auto* pilot = rt::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+    rt::DontDestroyOnLoad(&pilot->gameObject());
+    for (const char* scene : {"Level_4", "Level_8", "Level_12", "Level_16"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(engine.LoadSceneNow(scene));
+        Mediator* m = Mediator::Instance();
+        ASSERT_TRUE(m && m->Player && m->Tower);
+        rt::Ref<Dragon> dragon;
+        rt::Ref<DragonHeadTarget> health;
+        int full = 0;
+        // Hurt, its head out and in front of the avatar.
+        const auto midFight = [&] {
+            if (!dragon) {
+                dragon = engine.FindObjectOfType<Dragon>();
+                if (!dragon) return false;
+                health = dragon->Head->GetComponentInChildren<DragonHeadTarget>();
+                full = health->hitPoints;
+            }
+            if (dragon->IsDead) return false;
+            const glm::vec3 head = dragon->Head->transform().position();
+            const glm::vec3 at = m->Player->transform().position();
+            const float apart = std::abs(std::remainder(glm::degrees(std::atan2(head.x, head.z) - std::atan2(at.x, at.z)), 360.f));
+            return health->hitPoints < full && health->hitPoints > full / 5 && dragon->Head->GetComponent<DragonHead>()->enabled() &&
+                   apart < 25.f;
+        };
+        int frames = 0;
+        while (!midFight() && frames < 60 * 60 && !(dragon && dragon->IsDead)) {
+            engine.Step();
+            ++frames;
+        }
+        ASSERT_TRUE(midFight()) << "the dragon hurt, its head out in front, within a minute (" << frames << " frames, "
+                                << (health ? health->hitPoints : -1) << " hit points)";
+        const float share = static_cast<float>(health->hitPoints) / static_cast<float>(full);
+        const rt::FrameImage img = Draw(std::string("boss_") + scene);
+
+        // The bar: 260 by 15 pixels at this size, 42 below the top, its fill inset by 2.
+        const Area bar{190, kH - 57, 450, kH - 42};
+        const int row = kH - 50;
+        int lastRed = -1;
+        for (int x = bar.x0; x < bar.x1; ++x)
+            if (DragonRed(At(img, x, row))) lastRed = x;
+        EXPECT_NEAR(static_cast<float>(lastRed), 192.f + 256.f * share, 6.f) << "the bar shows " << share << " of the health";
+        const glm::vec3 head = rt::Camera::main()->WorldToScreenPoint(dragon->Head->transform().position());
+        ASSERT_GT(head.z, 0.f);
+        const int hx = static_cast<int>(head.x), hy = static_cast<int>(head.y);
+        EXPECT_GE(Count(img, {hx - 50, hy - 50, hx + 50, hy + 50}, DragonRed), 300) << "the dragon about its head at " << hx << "," << hy;
+        EXPECT_GE(Count(img, {0, 0, kW, bar.y0 - 4}, DragonRed), 2000) << "and a big one";
+        const int band = kH / 7;
+        EXPECT_GE(Count(img, {0, kH - band, kW / 3, kH}, LightText), 15) << "the wallet";
+        EXPECT_GE(Count(img, {kW / 3, kH - band / 2, kW * 2 / 3, kH}, LightText), 15) << "the height";
+        // Headless again until the next picture: a fresh backend waits for it.
+        engine.GetSystem<rt::RenderSystem>().SetBackend(nullptr);
+        std::string error;
+        gl = rt::GlBackend::Create(window->contextAlive(), error);
+        ASSERT_TRUE(gl) << error;
+    }
 }
 
 // The shop's four tabs, its purchase dialog and its deposit panel, each saved as a PNG: the chosen tab

@@ -82,15 +82,21 @@ void Animation::EnsureStates() const {
     auto has = [this](std::string_view n) {
         return std::any_of(states_.begin(), states_.end(), [n](const auto& s) { return s->name_ == n; });
     };
-    auto addAsset = [&](const std::string& n) {
+    // "name=asset" plays the clip asset under a name of this animation's own, so that two models
+    // can each have a clip of the same name.
+    auto addAsset = [&](const std::string& entry) {
+        const size_t eq = entry.find('=');
+        const std::string n = eq == std::string::npos ? entry : entry.substr(0, eq);
+        const std::string asset = eq == std::string::npos ? entry : entry.substr(eq + 1);
         if (n.empty() || has(n)) return;
-        if (AnimationClipPtr c = AnimationClip::Find(n))
+        if (AnimationClipPtr c = AnimationClip::Find(asset))
             make(n, std::move(c));
         else
-            const_cast<Animation*>(this)->Warn("no clip asset named", n);
+            const_cast<Animation*>(this)->Warn("no clip asset named", asset);
     };
-    addAsset(clip);
+    // The listed clips first, so that a default clip named like an entry's own name is that entry.
     for (const std::string& n : clips) addAsset(n);
+    addAsset(clip);
     for (const auto& [n, c] : added_)
         if (!has(n)) make(n, c);
 }

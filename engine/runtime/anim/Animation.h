@@ -76,7 +76,9 @@ private:
 class Animation : public Component {
 public:
     std::string clip;                // the default clip
-    std::vector<std::string> clips;  // clip assets by name (the default clip need not be listed)
+    // Clip assets by name (the default clip need not be listed); "name=asset" plays an asset under
+    // another name.
+    std::vector<std::string> clips;
     bool playAutomatically = true;   // plays the default clip whenever the component is enabled
     WrapMode wrapMode = WrapMode::Default;  // for clips whose own mode is Default
     bool useUnscaledTime = false;    // runs on while the game is paused

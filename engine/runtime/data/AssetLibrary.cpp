@@ -69,15 +69,18 @@ bool AssetLibrary::EnsureLoaded(const std::string& contentDir, std::string& erro
     }
     std::string readError;
     GameObject* proto = TemplateStore::Instance().Get(contentDir, "AssetLibrary", readError);
-    const AssetLibrary* library = proto ? proto->GetComponent<AssetLibrary>() : nullptr;
-    if (!library) {
+    // The library's children may place further libraries (one per model family, say).
+    const std::vector<AssetLibrary*> libraries =
+        proto ? proto->GetComponentsInChildren<AssetLibrary>(true) : std::vector<AssetLibrary*>{};
+    if (libraries.empty()) {
         error = proto ? "templates/AssetLibrary.json holds no AssetLibrary component" : readError;
         return false;
     }
-    if (!library->Publish(error)) {
-        error = "templates/AssetLibrary.json: " + error;
-        return false;
-    }
+    for (const AssetLibrary* library : libraries)
+        if (!library->Publish(error)) {
+            error = "templates/AssetLibrary.json: " + error;
+            return false;
+        }
     published.insert(contentDir);
     return true;
 }

@@ -1,6 +1,7 @@
 // The content's shared assets that scenes name: materials and animation clips, authored in
-// content/templates/AssetLibrary.json as the fields of one AssetLibrary component, read with the
-// same checks as any scene data and published to the asset registries before the first scene.
+// content/templates/AssetLibrary.json as the fields of an AssetLibrary component (and of those of the
+// templates its children place), read with the same checks as any scene data and published to the
+// asset registries before the first scene.
 #pragma once
 
 #include "runtime/anim/AnimationClip.h"

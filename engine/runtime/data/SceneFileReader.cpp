@@ -464,10 +464,19 @@ private:
             if (hash == std::string::npos) {
                 if (!fields.is_object()) Fail(path, label + ": expected an object of fields, got " + Describe(fields));
                 for (const auto& [k, v] : fields.items())
-                    if (!IsPlacementKey(k))
+                    if (!IsPlacementKey(k) && k != "children")
                         Fail(path, label + ": unknown field '" + Shorten(k) +
-                                       "' (an object takes tag, active, layer, position, rotation, scale)");
-                ApplyPlacement(fields, *target, PathOf(*target));
+                                       "' (an object takes tag, active, layer, position, rotation, scale, children)");
+                const std::string targetPath = PathOf(*target);
+                ApplyPlacement(fields, *target, targetPath);
+                // New children of one of the template's objects (platforms on a placed tower, say).
+                if (auto it = fields.find("children"); it != fields.end()) {
+                    if (!it->is_array()) Fail(targetPath, "field 'children': expected an array, got " + Describe(*it));
+                    int depth = 1;
+                    for (const Transform* t = target->transform().parent(); t; t = t->parent()) ++depth;
+                    for (size_t i = 0; i < it->size(); ++i)
+                        MakeObject((*it)[i], target, targetPath, "children[" + std::to_string(i) + "]", "GameObject", depth + 1);
+                }
                 continue;
             }
             const std::string typeName = key.substr(hash + 1);

@@ -10,7 +10,7 @@
 //                   (a field named "type" goes in "fields": {"type": "Cost", ...} beside the entry's type)
 //    "children": [object, ...],
 //    "template": "Platform",                      // built from content/templates/Platform.json first
-//    "overrides": {"Child/Path#TypeName": {"field": value}, "Child": {"active": false},
+//    "overrides": {"Child/Path#TypeName": {"field": value}, "Child": {"active": false, "children": [object, ...]},
 //                  "#TypeName": {...} for a component of the root itself}}
 // Field values: true/false; integers; numbers; texts; vectors [x, y(, z(, w))]; colours [r, g, b(, a)]
 // in 0..1 or "#rrggbb(aa)"; rotations as Euler degrees or a quaternion; enum member names or values;

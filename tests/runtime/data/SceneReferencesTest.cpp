@@ -122,6 +122,7 @@ TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
        "overrides": {
          "P2/Glow#DataProbe": {"label": "deep", "targets": ["/Rig/P1", "."], "timer": {"marks": [4, 5]}},
          "P1": {"active": false, "position": [1, 0, 0]},
+         "P2": {"children": [{"name": "Lamp", "components": [{"type": "DataProbe", "other": "../Glow", "label": "lamp"}]}]},
          "Camera#DataProbe": {"count": 9, "other": "../P2"},
          "#DataMarker": {"type": "rigged"}},
        "components": [{"type": "DataProbe", "label": "extra"}],
@@ -160,6 +161,8 @@ TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
     EXPECT_EQ(rig.GetComponent<DataMarker>()->type, "rigged") << "in an override, 'type' is a field";
     EXPECT_EQ(ProbeAt(rig, "Camera").count, 9);
     EXPECT_EQ(ProbeAt(rig, "Camera").other.get(), &At(rig, "P2"));
+    EXPECT_EQ(ProbeAt(rig, "P2/Lamp").label, "lamp") << "an override adds children to the template's objects";
+    EXPECT_EQ(ProbeAt(rig, "P2/Lamp").other.get(), &At(rig, "P2/Glow"));
     EXPECT_EQ(ProbeAt(rig, "Added").count, 2);
     EXPECT_EQ(ProbeAt(rig, "Added/Glow").other.get(), &At(rig, "Added"));
     ASSERT_NE(rig.GetComponent<DataProbe>(), nullptr);
@@ -175,6 +178,7 @@ TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
     EXPECT_EQ(ProbeAt(rig2, "P2/Glow").label, "glow");
     EXPECT_TRUE(ProbeAt(rig2, "P2/Glow").targets.empty());
     EXPECT_TRUE(At(rig2, "P1").activeSelf());
+    EXPECT_EQ(rig2.transform().Find("P2/Lamp"), nullptr);
     EXPECT_EQ(ProbeAt(rig2, "P1").count, 7);
     EXPECT_EQ(ProbeAt(rig2, "Camera").other.get(), &At(rig2, "P1/Glow"));
     EXPECT_EQ(rig2.GetComponent<DataMarker>()->probe.get(), &ProbeAt(rig2, "P2/Glow"));
