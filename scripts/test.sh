@@ -16,6 +16,8 @@ cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
+# The games the probes start ask no server beyond this machine and open no browser.
+export QUENDRAL_SETTING_NETWORK=off QUENDRAL_SETTING_OPEN_URLS=off
 (cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600)
 # Short rounds of the probes; run them alone for the full rounds (each script's --help).
 python3 scripts/probe-kill-loop.py --build build/asan --writer-kills 20 --game-kills 3
