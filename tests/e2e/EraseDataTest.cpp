@@ -37,6 +37,8 @@ protected:
         engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
     }
     ~EraseDataTest() override {
+        // Character creation, reached with the tutorial armed, leaves its destination behind.
+        Loading::m_DestinationLevel.clear();
         Tutorial::m_PlayTutorial = false;
         PleaseRate::m_LaunchCounted = false;
         rt::Prefs::Install(nullptr);
