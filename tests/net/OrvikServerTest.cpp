@@ -120,8 +120,11 @@ TEST_F(OrvikServerTest, OnlyAFieldOfExactlyOneOffersTheUpdate) {
         Settle();
         EXPECT_EQ(popUp->activeSelf(), c.popUp) << c.reply;
         EXPECT_EQ(button->m_URL, c.address) << c.reply;
-        if (c.did) EXPECT_EQ(rt::Prefs::GetString("did"), c.did) << c.reply;
-        else EXPECT_FALSE(rt::Prefs::HasKey("did")) << c.reply << ": an empty identifier would be sent back for ever";
+        if (c.did) {
+            EXPECT_EQ(rt::Prefs::GetString("did"), c.did) << c.reply;
+        } else {
+            EXPECT_FALSE(rt::Prefs::HasKey("did")) << c.reply << ": an empty identifier would be sent back for ever";
+        }
         rt::Destroy(&s->gameObject());
         rt::Destroy(popUp);
         engine.Step();

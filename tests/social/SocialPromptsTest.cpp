@@ -175,7 +175,9 @@ TEST_F(RatePromptTest, ShownAfterTheLaunchCountAndNotAgainWithinTheHours) {
         engine.StepSeconds(1.1f);
         EXPECT_EQ(prompt->activeSelf(), c.shows) << c.launchesBefore << " " << (c.last ? c.last : "-");
         EXPECT_EQ(rt::Prefs::GetInt(PleaseRate::kLaunchesKey), c.launchesBefore + 1);
-        if (c.shows) EXPECT_EQ(rate->m_TitleLabel->text, "Quendral");
+        if (c.shows) {
+            EXPECT_EQ(rate->m_TitleLabel->text, "Quendral");
+        }
         rt::Destroy(&rate->gameObject());
         engine.Step();
     }

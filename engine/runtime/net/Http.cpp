@@ -119,7 +119,8 @@ struct HttpState {
 
     ~HttpState() {
         for (Running& r : running) CancelOf(*r.request);
-        for (Running& r : running) r.thread.join();
+        for (Running& r : running)
+            if (r.thread.joinable()) r.thread.join();
     }
     // Joins the threads whose request has ended.
     void Reap() {

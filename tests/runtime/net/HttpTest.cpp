@@ -72,7 +72,9 @@ TEST_F(HttpTest, FailuresEndTheRequestWithAnErrorAndNoBody) {
         EXPECT_FALSE(reply.ok) << c.what;
         EXPECT_NE(reply.error.find(c.errorHas), std::string::npos) << c.what << ": " << reply.error;
         EXPECT_TRUE(reply.body.empty()) << c.what;
-        if (!c.trusted) EXPECT_TRUE(server.Requests().empty()) << "nothing is sent to a server that is not trusted";
+        if (!c.trusted) {
+            EXPECT_TRUE(server.Requests().empty()) << "nothing is sent to a server that is not trusted";
+        }
     }
 }
 
