@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libepoxy-dev libegl1 libegl-mesa0 libgl1-mesa-dri
   libbullet-dev libopenal-dev libsndfile1-dev libsqlite3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libglm-dev libspdlog-dev libfmt-dev libstb-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev openssl
   xvfb xauth python3
 )
 

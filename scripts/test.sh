@@ -16,6 +16,8 @@ cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
+# The games the probes start ask no server beyond this machine and open no browser.
+export QUENDRAL_SETTING_NETWORK=off QUENDRAL_SETTING_OPEN_URLS=off
 # The long simulated climbs (minutes of play each) run in the optimised build below; under the
 # unoptimised sanitizers they would take most of CI's time and see no code the shorter runs miss.
 long_runs='TwentyMinutesOfEndless|AbilitiesPlay[.]|ClimbingLevelsTest|AutopilotClimbsTheEndlessTower'

@@ -101,6 +101,12 @@ constexpr Rule kRules[] = {
     Flag("StoryModeCompleted"),
     Whole("ShowFacebookPopUp", 0, 2),
     Text("did", kLongText),
+    // Keys of the game's own beside those above: this device's record of achievements reached, and
+    // the rating prompt's count of starts, last prompt (seconds since 1970) and answer.
+    {"REACHED_", true, Kind::Int, 0.0, 1.0, 0},
+    Whole("RATE_PROMPT_LAUNCHES", 0, INT_MAX),
+    Text("RATE_PROMPT_LAST", kShortText),
+    Flag("RATE_PROMPT_DONE"),
 };
 
 // Two features must never share a key by accident, nor may an ownership key ("OWNS_HAT_3") equal a

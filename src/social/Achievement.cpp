@@ -67,7 +67,17 @@ void Achievement::ActivateAchievement() {
     if (earned || reported_) return;
     reported_ = true;
     rt::Log::Info("Achievement " + id + " \"" + achievementText + "\" (" + playerPrefsID +
-                  ") reached; no game service on this platform to report it to as '" + androidId + "'");
+                  ") reached; no game service on this platform to report it to as '" + androidId +
+                  "', kept in this device's list");
+    const std::string reached = ReachedKey(playerPrefsID);
+    if (StoredValues::GetInt(reached, 0) != 1) rt::Prefs::SetInt(reached, 1);
+}
+
+std::string Achievement::ReachedKey(std::string_view playerPrefsID) { return "REACHED_" + std::string(playerPrefsID); }
+
+bool Achievement::IsEarned(AchievementNumber number) {
+    const char* key = kCatalogue.at(static_cast<size_t>(number)).key;
+    return StoredValues::GetInt(key, 0) == 1 || StoredValues::GetInt(ReachedKey(key), 0) == 1;
 }
 
 bool Achievement::AlreadyActivated() {

@@ -39,8 +39,13 @@ public:
     static std::string SettingKey(std::string_view playerPrefsID);
 
     // The hook of an earned achievement. Called in every frame its condition holds: it reads the stored
-    // flag and, with no game service on this platform, logs once per record what it would report.
+    // flag and, with no game service on this platform, logs once per record what it would report and
+    // keeps the achievement in this device's own list (under ReachedKey, never the flag itself).
     void ActivateAchievement();
+    // The key of this device's own record that an achievement was reached: "REACHED_" and its key.
+    static std::string ReachedKey(std::string_view playerPrefsID);
+    // Whether the catalogue's achievement counts as earned: stored as won, or reached on this device.
+    static bool IsEarned(AchievementNumber number);
     const std::string& GetAchievementText() const { return achievementText; }
     // True when stored as earned; otherwise false on the first call on this record, true after.
     bool AlreadyActivated();

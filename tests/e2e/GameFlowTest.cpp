@@ -51,6 +51,7 @@ protected:
     }
     void TearDown() override {
         rt::Prefs::DeleteAll();
+        Loading::m_DestinationLevel.clear();  // a level left for the map keeps it; character creation reads it
         Tutorial::m_PlayTutorial = false;
     }
 

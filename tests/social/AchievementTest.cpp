@@ -1,4 +1,5 @@
-// The achievement catalogue, the activation hook that stores nothing, and the failure handler.
+// The achievement catalogue, the activation hook (which leaves the won flag alone and keeps the
+// device's own record), and the failure handler.
 #include "social/Achievement.h"
 
 #include "core/ConstStrings.h"
@@ -62,12 +63,16 @@ TEST_F(AchievementTest, IdentifierCanComeFromTheEnvironment) {
     EXPECT_EQ(a.androidId, "svc-300");
 }
 
-TEST_F(AchievementTest, ActivationStoresNothingAndReportsOncePerRecord) {
+TEST_F(AchievementTest, ActivationLeavesTheWonFlagAndKeepsItInTheDevicesListOnce) {
     rt::LogCapture log;
     Achievement a = Achievement::FromCatalogue(AchievementNumber::TenThousandInBank);
+    EXPECT_FALSE(Achievement::IsEarned(AchievementNumber::TenThousandInBank));
     for (int frame = 0; frame < 10; ++frame) a.ActivateAchievement();
     EXPECT_FALSE(rt::Prefs::HasKey(ConstStrings::AchievementTenThousandInBank));
     EXPECT_EQ(store->GetInt(ConstStrings::AchievementTenThousandInBank, -7), -7);
+    EXPECT_EQ(rt::Prefs::GetInt("REACHED_10000_IN_BANK"), 1);
+    EXPECT_TRUE(Achievement::IsEarned(AchievementNumber::TenThousandInBank));
+    EXPECT_FALSE(Achievement::IsEarned(AchievementNumber::OneHundredThousandInBank));
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].text.find("10000 Gold Deposited in Bank"), std::string::npos);
     EXPECT_NE(log.Lines()[0].text.find(a.androidId), std::string::npos);
