@@ -1,5 +1,6 @@
 // Every climbing level of the story is won by the autopilot from an empty save: it reaches the
-// roof (or, on the last climb of a world, the pre-boss roof, which asks for the boss scene).
+// roof (or, on the last climb of a world, the pre-boss roof, which asks for the boss scene, by the
+// dragon's cutscene in the first world).
 #include "climb/Autopilot.h"
 #include "levels/LevelEndTrigger.h"
 #include "runtime/data/SceneLoader.h"
@@ -43,7 +44,10 @@ TEST_P(ClimbingLevelsTest, TheAutopilotWinsTheLevel) {
     if (c.preBoss) {
         EXPECT_EQ(rt::Prefs::GetInt("Level" + std::to_string(c.level + 1)), 1) << "the boss level is unlocked";
         engine.StepFrames(90);
-        EXPECT_TRUE(log.Contains("Scene '" + boss + "' not loaded")) << "the pre-boss roof asks for " << boss;
+        // The Vale's last roof leads by the cutscene of the dragon's gate; the others straight on.
+        const std::string next = c.level == 3 ? "Cutscene_3" : boss;
+        EXPECT_TRUE(engine.activeSceneName() == next || log.Contains("Scene '" + next + "' not loaded"))
+            << "the pre-boss roof asks for " << next;
     }
     rt::Prefs::DeleteAll();
 }

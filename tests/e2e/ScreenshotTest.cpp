@@ -282,6 +282,7 @@ TEST_F(ScreenshotTest, ADashLeavesAnIcyTrailBehindTheAvatar) {
 // A strike in the endless climb: a white-hot bolt spans from the avatar's hand to the crystal.
 TEST_F(ScreenshotTest, ALightningBoltSpansFromTheAvatarToTheCrystal) {
     rt::Prefs::SetInt("CURR_ATTACK_LEVEL", 1);
+    rt::Prefs::SetInt("FIRST_TIME_ATTACKING", 1);  // its first-use panel is behind this save
     rt::Prefs::SetFloat("WALLET_MONEY", 100.f);
     Play("Endless");
     engine.Step();

@@ -68,6 +68,7 @@ protected:
         frame.Close(engine);
         storytest::ResetTutorial();
         Loading::m_ReturnToStory = false;
+        Loading::m_DestinationLevel.clear();
         rt::Platform::Override(std::nullopt);
         rt::Prefs::Install(nullptr);
     }
