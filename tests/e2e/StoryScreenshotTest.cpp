@@ -11,6 +11,7 @@
 
 #include "climb/PauseButton.h"
 #include "core/ConstStrings.h"
+#include "core/Mediator.h"
 #include "levels/Loading.h"
 #include "runtime/data/ContentPath.h"
 #include "runtime/data/SceneLoader.h"
@@ -98,7 +99,7 @@ protected:
         rt::GameObject* intro = rt::Instantiate(*templ);
         auto* pause = rt::GameObject::Find("PlayRig/HUD/PauseButton")->GetComponent<PauseButton>();
         intro->GetComponent<FirstTimeDragon>()->m_PauseBtn = pause;
-        intro->GetComponent<FirstTimeDragon>()->m_PauseMenu = rt::GameObject::Find("PlayRig/HUD/PauseMenu");
+        intro->GetComponent<FirstTimeDragon>()->m_PauseMenu = Mediator::Instance()->PauseMenu;
         intro->transform().Find("PopUp/Fight")->gameObject().GetComponent<FirstTimeDragonBtn>()->m_PauseBtn = pause;
     }
 
