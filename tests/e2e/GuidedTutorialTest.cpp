@@ -4,67 +4,25 @@
 // pointing at the shop, the shop's tour, and the map's closing panel, which ends the tutorial with
 // its flags where they belong. A second start of the game (a new process: the flags as at start,
 // the save kept) asks nothing and points at nothing.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
 #include <string>
 
 #include "climb/Autopilot.h"
-#include "climb/CoinTracker.h"
-#include "climb/PauseButton.h"
 #include "core/ConstStrings.h"
 #include "e2e/CharacterFlow.h"
+#include "e2e/StoryFlow.h"
 #include "levels/LevelEndTrigger.h"
-#include "levels/Loading.h"
-#include "runtime/data/SceneLoader.h"
-#include "runtime/prefs/Prefs.h"
-#include "runtime/random/Random.h"
-#include "runtime/render/RenderSystem.h"
-#include "runtime/scene/Engine.h"
 #include "runtime/time/Time.h"
-#include "story/StoryRig.h"
-#include "support/UiInput.h"
 
 namespace {
 
-class GuidedTutorialTest : public ::testing::Test {
+class GuidedTutorialTest : public storye2e::StoryFlowTest {
 protected:
-    void SetUp() override {
-        rt::Prefs::DeleteAll();
-        rt::Random::Seed(5);
-        storytest::ResetTutorial();
-        Loading::m_DestinationLevel.clear();
-        Loading::m_ReturnToStory = false;
-        CoinTracker::NumCoins = 0.f;
-        engine.GetSystem<rt::RenderSystem>();
-        engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
-    }
-    void TearDown() override {
-        rt::Prefs::DeleteAll();
-        storytest::ResetTutorial();
-        Loading::m_ReturnToStory = false;
-        Loading::m_DestinationLevel.clear();
-    }
-
-    bool Until(const std::string& scene, float seconds = 5.f) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.f) && engine.activeSceneName() != scene; ++i) engine.Step();
-        return engine.activeSceneName() == scene;
-    }
-    bool UntilTrue(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.f) && !done(); ++i) engine.Step();
-        return done();
-    }
-    static bool Shown(const std::string& path) { return rt::GameObject::Find(path) != nullptr; }
     static bool Clickable(const std::string& path) { return chare2e::Interactable(path); }
-    void Click(const std::string& path) { uitest::Click(engine, path); }
-
-    rt::Engine engine;
 };
 
 TEST_F(GuidedTutorialTest, ANewPlayerIsGuidedFromTheQuestionToTheClosingPanelAndNeverAgain) {
     ASSERT_TRUE(engine.LoadSceneNow("Splash"));
-    ASSERT_TRUE(Until("MainMenu", 5.f));
+    ASSERT_TRUE(UntilScene("MainMenu", 5.f));
     engine.StepFrames(60);
 
     // The question; yes leaves only the story button, with the arrow at it.
@@ -77,9 +35,9 @@ TEST_F(GuidedTutorialTest, ANewPlayerIsGuidedFromTheQuestionToTheClosingPanelAnd
     EXPECT_TRUE(Shown("Menu/Story/TutorialArrow"));
     EXPECT_FALSE(Clickable("Menu/Endless"));
     Click("Menu/Story");
-    ASSERT_TRUE(Until("CharacterCreation", 2.5f));
+    ASSERT_TRUE(UntilScene("CharacterCreation", 2.5f));
     chare2e::EnterCharacter(engine, 1, 3, "Wren");
-    ASSERT_TRUE(Until("StoryMenu", 2.5f)) << "creation leads to the map while the tutorial runs";
+    ASSERT_TRUE(UntilScene("StoryMenu", 2.5f)) << "creation leads to the map while the tutorial runs";
 
     // The map, phase one: level one's arrow, no shop and no way back.
     engine.StepFrames(60);
@@ -88,13 +46,13 @@ TEST_F(GuidedTutorialTest, ANewPlayerIsGuidedFromTheQuestionToTheClosingPanelAnd
     EXPECT_FALSE(Clickable("MapUI/Shop"));
     EXPECT_TRUE(Tutorial::m_PhaseOneComplete);
     Click("MapUI/Levels/L1");
-    ASSERT_TRUE(Until("Loading"));
+    ASSERT_TRUE(UntilScene("Loading"));
     engine.StepSeconds(3.1f);
     Click("LoadingUI/Continue");
-    ASSERT_TRUE(Until("World_1"));
+    ASSERT_TRUE(UntilScene("World_1"));
     engine.StepFrames(60);
     Click("Intro/Climb");
-    ASSERT_TRUE(Until("Level_1"));
+    ASSERT_TRUE(UntilScene("Level_1"));
 
     // Level one: the four pop-ups, each over the paused climb until its button is pressed.
     EXPECT_FALSE(Clickable("PlayRig/HUD/PauseMenu/Menu")) << "no way out to a menu";
@@ -102,7 +60,7 @@ TEST_F(GuidedTutorialTest, ANewPlayerIsGuidedFromTheQuestionToTheClosingPanelAnd
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i + 1);
         const std::string popUp = std::string("Tutorial/PopUp") + numbers[i] + "Standalone";
-        ASSERT_TRUE(UntilTrue([&] { return Shown(popUp); }, 12.f));
+        ASSERT_TRUE(Until([&] { return Shown(popUp); }, 12.f));
         EXPECT_FALSE(Shown(std::string("Tutorial/PopUp") + numbers[i] + "Mobile"));
         engine.StepFrames(120);
         EXPECT_EQ(rt::Time::timeScale(), 0.f);
@@ -119,14 +77,14 @@ TEST_F(GuidedTutorialTest, ANewPlayerIsGuidedFromTheQuestionToTheClosingPanelAnd
     rt::GameObject* pilot = rt::GameObject::Create("Autopilot");
     pilot->AddComponent<Autopilot>();
     rt::DontDestroyOnLoad(pilot);
-    ASSERT_TRUE(UntilTrue([] { return LevelEndTrigger::LevelComplete; }, 120.f)) << "the autopilot reaches the roof";
-    ASSERT_TRUE(UntilTrue([&] { return Shown("PlayRig/HUD/WinScreen"); }, 20.f));
+    ASSERT_TRUE(Until([] { return LevelEndTrigger::LevelComplete; }, 120.f)) << "the autopilot reaches the roof";
+    ASSERT_TRUE(Until([&] { return Shown("PlayRig/HUD/WinScreen"); }, 20.f));
     rt::Destroy(pilot);
     engine.StepFrames(20);
     EXPECT_TRUE(Shown("PlayRig/HUD/WinScreen/TutorialArrow"));
     EXPECT_FALSE(Clickable("PlayRig/HUD/WinScreen/PlayAgain"));
     Click("PlayRig/HUD/WinScreen/Menu");
-    ASSERT_TRUE(Until("StoryMenu", 3.f));
+    ASSERT_TRUE(UntilScene("StoryMenu", 3.f));
 
     // Phase two: the shop's arrow; the levels wait.
     engine.StepFrames(60);
@@ -137,7 +95,7 @@ TEST_F(GuidedTutorialTest, ANewPlayerIsGuidedFromTheQuestionToTheClosingPanelAnd
     EXPECT_TRUE(Clickable("MapUI/Shop"));
     EXPECT_TRUE(Tutorial::m_PhaseTwoComplete);
     Click("MapUI/Shop");
-    ASSERT_TRUE(Until("Shop", 3.f));
+    ASSERT_TRUE(UntilScene("Shop", 3.f));
 
     // The shop's tour: bank, shop, customisation, then the way back to the map.
     engine.StepFrames(40);
@@ -153,7 +111,7 @@ TEST_F(GuidedTutorialTest, ANewPlayerIsGuidedFromTheQuestionToTheClosingPanelAnd
     EXPECT_FALSE(Shown("Shop/TutorialCover"));
     EXPECT_TRUE(Shown("Shop/Header/Back/TutorialArrow"));
     Click("Shop/Header/Back");
-    ASSERT_TRUE(Until("StoryMenu", 3.f)) << "the shop's back button leads to the map";
+    ASSERT_TRUE(UntilScene("StoryMenu", 3.f)) << "the shop's back button leads to the map";
 
     // Phase three: the closing panel, and the tutorial is over.
     engine.StepFrames(60);
@@ -173,13 +131,13 @@ TEST_F(GuidedTutorialTest, ANewPlayerIsGuidedFromTheQuestionToTheClosingPanelAnd
     // A second start: the flags as a new process has them, the save kept.
     storytest::ResetTutorial();
     ASSERT_TRUE(engine.LoadSceneNow("Splash"));
-    ASSERT_TRUE(Until("MainMenu", 5.f));
+    ASSERT_TRUE(UntilScene("MainMenu", 5.f));
     engine.StepFrames(60);
     EXPECT_FALSE(Tutorial::m_PlayTutorial);
     EXPECT_FALSE(Shown("Menu/TutorialQuestion"));
     EXPECT_TRUE(Clickable("Menu/Endless"));
     Click("Menu/Story");
-    ASSERT_TRUE(Until("StoryMenu", 2.5f)) << "straight to the map: the character exists";
+    ASSERT_TRUE(UntilScene("StoryMenu", 2.5f)) << "straight to the map: the character exists";
     engine.StepFrames(60);
     EXPECT_FALSE(Shown("MapUI/Levels/L1/TutorialArrow"));
     EXPECT_FALSE(Shown("MapUI/Shop/TutorialArrow"));

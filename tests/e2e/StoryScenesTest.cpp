@@ -2,83 +2,26 @@
 // places it (once a run, not again on a retry), the lightning's panel and the crystal it leaves to
 // practise on, and the way through each cutscene from the level before it to the loading screen of
 // the level after.
-#include <gtest/gtest.h>
-
-#include <functional>
 #include <glm/geometric.hpp>
-#include <memory>
+
 #include <string>
 
 #include "abilities/AttackAbility.h"
 #include "abilities/AttackableTarget.h"
-#include "climb/CoinTracker.h"
 #include "climb/ControllerManager.h"
-#include "climb/PauseButton.h"
 #include "climb/PlayerEntity.h"
 #include "core/ConstStrings.h"
-#include "core/Mediator.h"
-#include "levels/Loading.h"
-#include "runtime/data/ContentPath.h"
-#include "runtime/data/SceneLoader.h"
-#include "runtime/data/TemplateStore.h"
-#include "runtime/prefs/Prefs.h"
-#include "runtime/random/Random.h"
-#include "runtime/render/RenderSystem.h"
-#include "runtime/scene/Engine.h"
+#include "e2e/StoryFlow.h"
 #include "runtime/time/Time.h"
-#include "story/FirstTimeDragon.h"
-#include "story/FirstTimeDragonBtn.h"
-#include "story/StoryRig.h"
-#include "support/UiInput.h"
 
 namespace {
 
-class StoryScenesTest : public ::testing::Test {
+class StoryScenesTest : public storye2e::StoryFlowTest {
 protected:
-    void SetUp() override {
-        rt::Prefs::DeleteAll();
-        rt::Random::Seed(3);
-        storytest::ResetTutorial();
-        Loading::m_DestinationLevel.clear();
-        CoinTracker::NumCoins = 0.f;
-        engine.GetSystem<rt::RenderSystem>();
-        engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
-    }
-    void TearDown() override {
-        rt::Prefs::DeleteAll();
-        storytest::ResetTutorial();
-        Loading::m_DestinationLevel.clear();
-    }
-
-    bool Until(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.f) && !done(); ++i) engine.Step();
-        return done();
-    }
-    bool UntilScene(const std::string& scene, float seconds = 3.f) {
-        return Until([&] { return engine.activeSceneName() == scene; }, seconds);
-    }
-    static bool Shown(const std::string& path) { return rt::GameObject::Find(path) != nullptr; }
-    void Click(const std::string& path) { uitest::Click(engine, path); }
-
-    // A play scene holding the wizard's introduction of `boss`, wired to its HUD as a boss scene
-    // wires it.
     void EnterBoss(int boss) {
         ASSERT_TRUE(engine.LoadSceneNow("Level_2"));
-        std::string error;
-        rt::GameObject* templ = rt::TemplateStore::Instance().Get(rt::ContentPath::DefaultDir(),
-                                                                  "WizardPopUp_" + std::to_string(boss), error);
-        ASSERT_NE(templ, nullptr) << error;
-        rt::GameObject* intro = rt::Instantiate(*templ);
-        auto* pause = rt::GameObject::Find("PlayRig/HUD/PauseButton")->GetComponent<PauseButton>();
-        auto* first = intro->GetComponent<FirstTimeDragon>();
-        ASSERT_NE(first, nullptr);
-        EXPECT_EQ(first->m_Scene, boss - 1);
-        first->m_PauseBtn = pause;
-        first->m_PauseMenu = Mediator::Instance()->PauseMenu;
-        intro->transform().Find("PopUp/Fight")->gameObject().GetComponent<FirstTimeDragonBtn>()->m_PauseBtn = pause;
+        storye2e::PlaceWizard(boss);
     }
-
-    rt::Engine engine;
 };
 
 TEST_F(StoryScenesTest, TheWizardIntroducesEachBossOnceARun) {
@@ -158,7 +101,7 @@ TEST_F(StoryScenesTest, EachCutsceneLeadsFromTheLevelBeforeToTheLoadingScreenOfT
         engine.StepFrames(10);
         Click("PlayRig/HUD/WinScreen/PlayAgain");
         const std::string cutscene = "Cutscene_" + std::to_string(w.cutscene);
-        ASSERT_TRUE(UntilScene(cutscene));
+        ASSERT_TRUE(UntilScene(cutscene, 3.f));
         ASSERT_TRUE(Until([] { return Shown("Story/Text/Page1"); }, 2.f));
         EXPECT_EQ(Loading::m_DestinationLevel, w.next);
         engine.Step();
@@ -168,7 +111,7 @@ TEST_F(StoryScenesTest, EachCutsceneLeadsFromTheLevelBeforeToTheLoadingScreenOfT
         }
         Click("Story/Text/Continue");
         Click("Story/Text/Continue");  // once more while the screen fades
-        ASSERT_TRUE(UntilScene("Loading"));
+        ASSERT_TRUE(UntilScene("Loading", 3.f));
         EXPECT_EQ(Loading::m_DestinationLevel, w.next);
     }
 }

@@ -12,17 +12,14 @@
 #include "climb/PauseButton.h"
 #include "core/ConstStrings.h"
 #include "core/Mediator.h"
+#include "e2e/StoryFlow.h"
 #include "levels/Loading.h"
-#include "runtime/data/ContentPath.h"
 #include "runtime/data/SceneLoader.h"
-#include "runtime/data/TemplateStore.h"
 #include "runtime/platform/Platform.h"
 #include "runtime/prefs/PrefStore.h"
 #include "runtime/prefs/Prefs.h"
 #include "runtime/random/Random.h"
 #include "runtime/scene/Engine.h"
-#include "story/FirstTimeDragon.h"
-#include "story/FirstTimeDragonBtn.h"
 #include "story/StoryRig.h"
 #include "support/SoftwareFrame.h"
 #include "support/UiInput.h"
@@ -92,15 +89,7 @@ protected:
     // as a boss scene places it.
     void EnterBoss(int boss) {
         ASSERT_TRUE(engine.LoadSceneNow("Level_3"));
-        std::string error;
-        rt::GameObject* templ = rt::TemplateStore::Instance().Get(rt::ContentPath::DefaultDir(),
-                                                                  "WizardPopUp_" + std::to_string(boss), error);
-        ASSERT_NE(templ, nullptr) << error;
-        rt::GameObject* intro = rt::Instantiate(*templ);
-        auto* pause = rt::GameObject::Find("PlayRig/HUD/PauseButton")->GetComponent<PauseButton>();
-        intro->GetComponent<FirstTimeDragon>()->m_PauseBtn = pause;
-        intro->GetComponent<FirstTimeDragon>()->m_PauseMenu = Mediator::Instance()->PauseMenu;
-        intro->transform().Find("PopUp/Fight")->gameObject().GetComponent<FirstTimeDragonBtn>()->m_PauseBtn = pause;
+        storye2e::PlaceWizard(boss);
     }
 
     std::unique_ptr<rt::PrefStore> store = rt::PrefStore::InMemory();

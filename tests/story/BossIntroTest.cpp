@@ -12,13 +12,7 @@ namespace {
 
 class BossIntroTest : public StoryTest {
 protected:
-    void SetUp() override {
-        BuildRig();
-        HoldAvatar();
-        pauseMenu = Hidden("PauseMenu");
-        rig.directory->PauseMenu = pauseMenu;
-        pause = rt::GameObject::Create("PauseButton")->AddComponent<PauseButton>();
-    }
+    void SetUp() override { BuildPausableRig(); }
 
     // The boss level's intro, as a scene starts it; the pop-up, hidden.
     rt::GameObject* Enter(int boss) {
@@ -38,10 +32,6 @@ protected:
         pause->SetPaused(false);
         engine.Step();
     }
-    bool Paused() const { return PauseButton::IsPaused && rt::Time::timeScale() == 0.f; }
-
-    rt::GameObject* pauseMenu = nullptr;
-    PauseButton* pause = nullptr;
 };
 
 TEST_F(BossIntroTest, EachBossIsIntroducedOnceARunAfterASecond) {

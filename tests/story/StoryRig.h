@@ -4,6 +4,7 @@
 #pragma once
 
 #include "climb/ClimbRig.h"
+#include "climb/PauseButton.h"
 
 #include <optional>
 #include <string>
@@ -63,6 +64,19 @@ protected:
     }
     static bool Clickable(const rt::GameObject* go) { return go->GetComponent<rt::Button>()->interactable; }
     static bool Shown(const rt::GameObject* go) { return go->activeSelf(); }
+
+    // The rig, its avatar held still, with a pause button and the directory's pause menu (hidden).
+    void BuildPausableRig() {
+        BuildRig();
+        HoldAvatar();
+        pauseMenu = Hidden("PauseMenu");
+        rig.directory->PauseMenu = pauseMenu;
+        pause = rt::GameObject::Create("PauseButton")->AddComponent<PauseButton>();
+    }
+    bool Paused() const { return PauseButton::IsPaused && rt::Time::timeScale() == 0.f; }
+
+    rt::GameObject* pauseMenu = nullptr;
+    PauseButton* pause = nullptr;
 };
 
 }  // namespace storytest

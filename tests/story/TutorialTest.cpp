@@ -169,11 +169,7 @@ TEST_F(TutorialTest, LevelOnesButtonPulsesToDarkGreyAndBackEveryTwoSecondsInPhas
 class TutorialLevelOneTest : public TutorialTest {
 protected:
     void SetUp() override {
-        BuildRig();
-        HoldAvatar();
-        pauseMenu = Hidden("PauseMenu");
-        rig.directory->PauseMenu = pauseMenu;
-        pause = rt::GameObject::Create("PauseButton")->AddComponent<PauseButton>();
+        BuildPausableRig();
         continueBtn = Hidden("Continue");
         for (int i = 0; i < 4; ++i) {
             phone[i] = Hidden("PopUpMobile" + std::to_string(i + 1));
@@ -211,12 +207,9 @@ protected:
 
     // Game seconds pass (none while paused); real frames step either way.
     void Seconds(float s) { engine.StepSeconds(s); }
-    bool Paused() const { return rt::Time::timeScale() == 0.f && PauseButton::IsPaused; }
     // What the continue button does.
     void Continue() { pause->SetPaused(false); }
 
-    PauseButton* pause = nullptr;
-    rt::GameObject* pauseMenu = nullptr;
     rt::GameObject* continueBtn = nullptr;
     rt::GameObject* phone[4] = {};
     rt::GameObject* desktop[4] = {};
