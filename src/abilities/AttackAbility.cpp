@@ -16,6 +16,7 @@
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/prefs/Prefs.h"
 #include "runtime/scene/TypeRegistry.h"
+#include "story/FirstTimeTutorialManager.h"
 
 #include <algorithm>
 #include <string>
@@ -96,8 +97,9 @@ void AttackAbility::LateUpdate() {
 void AttackAbility::CheckForFirstUsage() {
     if (!firstTime || !tutorialTimer.checkTimer() || numberOfLightningBolts < 1) return;
     firstTime = false;
-    // The first-time tutorials would be queued here too; the game has none to queue yet.
-    if (rt::Prefs::GetInt(ConstStrings::FirstTimeAttack, 0) == 0) rt::Prefs::SetInt(ConstStrings::FirstTimeAttack, 1);
+    if (rt::Prefs::GetInt(ConstStrings::FirstTimeAttack, 0) != 0) return;
+    rt::Prefs::SetInt(ConstStrings::FirstTimeAttack, 1);
+    if (FirstTimeTutorialManager* tutorials = FirstTimeTutorialManager::Instance()) tutorials->ActivateAttackTutorial();
 }
 
 void AttackAbility::CheckIfThereIsEnoughCoins() {

@@ -117,6 +117,7 @@ TEST(AbilitiesPlay, TheAutopilotClimbsFurtherWithTheDashAtLevelThree) {
 // attack is paid twice, from the run's coins first.
 TEST_F(AbilitiesPlayTest, ALightningStrikeInTheEndlessClimbBreaksACrystalAndItsCoinDrops) {
     rt::Prefs::SetInt(ConstStrings::CurrentAttackLevel, 1);
+    rt::Prefs::SetInt(ConstStrings::FirstTimeAttack, 1);  // its first-use panel is behind this save
     Bank::Instance().SetWalletMoney(100.f);
     Load("Endless", 7);
     engine.Step();

@@ -44,10 +44,10 @@ inline bool Interactable(const std::string& path) {
     return b && b->interactable;
 }
 
-// On the creation screen: `gender` 0 or 1, skin button `skin` (1 to 5), then `name` typed into the
-// name field; continue is checked to wait for the name, then pressed. Leaves the fade running.
-inline void CreateCharacter(rt::Engine& engine, int gender, int skin, const std::string& name) {
-    ASSERT_TRUE(engine.LoadSceneNow("CharacterCreation"));
+// On the creation screen the player has reached: `gender` 0 or 1, skin button `skin` (1 to 5), then
+// `name` typed into the name field; continue is checked to wait for the name, then pressed. Leaves
+// the fade running.
+inline void EnterCharacter(rt::Engine& engine, int gender, int skin, const std::string& name) {
     engine.StepFrames(60);  // past the fade-in
     EXPECT_FALSE(Interactable("UI/Panel/Continue")) << "nothing entered yet";
     uitest::Click(engine, gender == 0 ? "UI/Panel/ChooseMale" : "UI/Panel/ChooseFemale");
@@ -77,6 +77,12 @@ inline void Buy(rt::Engine& engine, const std::string& tab, const std::string& c
     uitest::Click(engine, "Shop/" + card);
     ASSERT_NE(rt::GameObject::Find("Shop/Dialog"), nullptr) << "the dialog offers " << card;
     uitest::Click(engine, "Shop/Dialog/Window/Buy");
+}
+
+// The creation screen, loaded afresh, filled in as above.
+inline void CreateCharacter(rt::Engine& engine, int gender, int skin, const std::string& name) {
+    ASSERT_TRUE(engine.LoadSceneNow("CharacterCreation"));
+    EnterCharacter(engine, gender, skin, name);
 }
 
 // In the shop's wardrobe: the outfit and hat selectors of these names, then for each (part, swatch)

@@ -1,5 +1,6 @@
 // Every climbing level of the story is won by the autopilot from an empty save: it reaches the
-// roof (or, on the last climb of a world, the pre-boss roof, which leads into the boss fight).
+// roof (or, on the last climb of a world, the pre-boss roof, which leads into the boss fight, by the
+// dragon's cutscene in the first world).
 #include "climb/Autopilot.h"
 #include "levels/LevelEndTrigger.h"
 #include "runtime/data/SceneLoader.h"
@@ -42,8 +43,10 @@ TEST_P(ClimbingLevelsTest, TheAutopilotWinsTheLevel) {
     EXPECT_TRUE(won()) << scene << ": the autopilot did not reach the roof in " << c.seconds << " s";
     if (c.preBoss) {
         EXPECT_EQ(rt::Prefs::GetInt("Level" + std::to_string(c.level + 1)), 1) << "the boss level is unlocked";
-        for (int i = 0; i < 180 && engine.activeSceneName() != boss; ++i) engine.Step();
-        EXPECT_EQ(engine.activeSceneName(), boss) << "the pre-boss roof leads into the boss fight";
+        // The Vale's last roof leads by the cutscene of the dragon's gate; the others straight on.
+        const std::string next = c.level == 3 ? "Cutscene_3" : boss;
+        for (int i = 0; i < 180 && engine.activeSceneName() != next; ++i) engine.Step();
+        EXPECT_EQ(engine.activeSceneName(), next) << "the pre-boss roof leads on to " << next;
     }
     rt::Prefs::DeleteAll();
 }

@@ -1,8 +1,8 @@
 // The game from an empty save, by injected clicks and keys only: start-up, main menu, the level
 // map, the loading screen, the first world's introduction and the first level (paused, resumed
 // and left for the map); the autopilot winning the first world's climbs one after another through
-// the map and the loading screen and entering the first boss through the pre-boss roof; and an
-// endless climb whose coins end up in the wallet.
+// the map and the loading screen and entering the first boss through the pre-boss roof and the
+// dragon's cutscene; and an endless climb whose coins end up in the wallet.
 #include "climb/Autopilot.h"
 #include "climb/CoinTracker.h"
 #include "climb/PauseButton.h"
@@ -115,7 +115,11 @@ TEST_F(GameFlowTest, FromAnEmptySaveByClicksIntoTheFirstLevelAndBackToTheMap) {
     EXPECT_TRUE(Tutorial::m_PlayTutorial) << "no character yet: the tutorial is armed";
     engine.StepFrames(60);
 
-    // No character: the story button leads to character creation.
+    // No character: the menu asks whether to play the tutorial; after a no, the story button leads
+    // to character creation.
+    ASSERT_TRUE(Widget("Menu/TutorialQuestion"));
+    Click("Menu/TutorialQuestion/Window/No");
+    EXPECT_FALSE(Tutorial::m_PlayTutorial);
     Click("Menu/Story");
     ASSERT_TRUE(Until("CharacterCreation", 2.5f));
     // As character creation and the tutorial's "no" would leave things, back in the menu.
@@ -205,12 +209,24 @@ TEST_F(GameFlowTest, TheAutopilotClimbsTheFirstWorldThroughTheMapAndEntersTheFir
     EXPECT_TRUE(Widget("MapUI/Levels/L3")->GetComponent<rt::Button>()->interactable);
 
     // The last climb of the world ends on the pre-boss roof, which unlocks the boss, banks the run
-    // and fades into the boss fight.
+    // and leads by the cutscene of the dragon's gate and the loading screen into the boss fight.
     EnterFromTheMap(3, "Level_3");
-    ASSERT_TRUE(Until("Level_4", 150.f))
-        << "the pre-boss roof fades into Level_4; best " << PlayerHeightReader::PlayerMaxHeight() << " in " << engine.activeSceneName();
+    ASSERT_TRUE(Until("Cutscene_3", 150.f))
+        << "the pre-boss roof fades into the dragon's cutscene; best " << PlayerHeightReader::PlayerMaxHeight();
     EXPECT_EQ(rt::Prefs::GetInt("Level4"), 1) << "the boss level is unlocked on the way";
     EXPECT_GT(Bank::Instance().GetWalletMoney(), wallet) << "the climb's coins are banked without a win screen";
+    ASSERT_TRUE(UntilTrue([] { return rt::GameObject::Find("Story/Text/Continue") != nullptr; }, 3.f));
+    engine.Step();
+    Click("Story/Text/Continue");
+    Click("Story/Text/Continue");
+    ASSERT_TRUE(UntilTrue([] { return rt::GameObject::Find("Story/Text/Continue") != nullptr; }, 7.f)) << "after the dragon";
+    engine.Step();
+    Click("Story/Text/Continue");
+    ASSERT_TRUE(Until("Loading", 3.f));
+    EXPECT_EQ(Loading::m_DestinationLevel, "Level_4");
+    engine.StepSeconds(3.1f);
+    Click("LoadingUI/Continue");
+    ASSERT_TRUE(Until("Level_4", 3.f)) << "the loading screen leads into the boss fight";
 }
 
 TEST_F(GameFlowTest, AnEndlessRunsCoinsEndUpInTheWallet) {

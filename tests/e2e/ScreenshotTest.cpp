@@ -26,25 +26,20 @@
 #include "runtime/data/TemplateStore.h"
 #include "runtime/input/Input.h"
 #include "runtime/platform/Screen.h"
-#include "runtime/platform/Window.h"
 #include "runtime/prefs/PrefStore.h"
 #include "runtime/prefs/Prefs.h"
 #include "runtime/random/Random.h"
 #include "runtime/render/Camera.h"
-#include "runtime/render/GlBackend.h"
-#include "runtime/render/RenderSystem.h"
-#include "runtime/render/Screenshot.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/ui/RectTransform.h"
 #include "support/ScopedDiskPrefs.h"
+#include "support/SoftwareFrame.h"
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -97,31 +92,15 @@ struct Area {
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        // As in the render tests: Mesa's cache thread trips the leak checker, and GL stays loaded
-        // for the whole run because unloading Mesa leaks.
-        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-        static const bool glKept = [] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0; }();
-        (void)glKept;
         rt::Prefs::Install(store.get());
-        rt::WindowOptions o;
-        o.width = kW;
-        o.height = kH;
-        o.hidden = true;
-        o.vsync = false;
-        std::string error;
-        window = rt::Window::Open(o, error);
-        if (!window) GTEST_SKIP() << "no GL window could be created here: " << error;
-        gl = rt::GlBackend::Create(window->contextAlive(), error);
-        ASSERT_TRUE(gl) << error;
+        const std::string unavailable = frame.Open(kW, kH);
+        if (!unavailable.empty()) GTEST_SKIP() << unavailable;
         rt::Random::Seed(7);
         engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
     }
 
     void TearDown() override {
-        engine.GetSystem<rt::RenderSystem>().SetBackend(nullptr);
-        gl.reset();
-        window.reset();
+        frame.Close(engine);
         rt::Prefs::Install(nullptr);
     }
 
@@ -144,19 +123,7 @@ protected:
     }
 
     // Draws one frame and saves it as `name`.png beside the tests.
-    rt::FrameImage Draw(const std::string& name) {
-        auto& renderer = engine.GetSystem<rt::RenderSystem>();
-        if (gl) renderer.SetBackend(std::move(gl));
-        engine.Step();
-        rt::FrameImage img;
-        EXPECT_TRUE(renderer.backend().ReadPixels(img));
-        EXPECT_EQ(img.width, kW);
-        EXPECT_EQ(img.height, kH);
-        std::string error;
-        const std::string path = std::string(QUENDRAL_TEST_BINARY_DIR) + "/" + name + ".png";
-        EXPECT_TRUE(rt::Screenshot::WritePng(img, path, error)) << error;
-        return img;
-    }
+    rt::FrameImage Draw(const std::string& name) { return frame.Draw(engine, name); }
 
     static Rgb At(const rt::FrameImage& img, int x, int y) {
         const std::uint8_t* p = img.At(x, y);
@@ -172,8 +139,7 @@ protected:
 
     std::unique_ptr<rt::PrefStore> store = rt::PrefStore::InMemory();
     rt::Engine engine;
-    std::unique_ptr<rt::Window> window;
-    std::unique_ptr<rt::GlBackend> gl;
+    testkit::SoftwareFrame frame;
 };
 
 // A platform of the template placed as the spawner places them, `above` units over the avatar at
@@ -336,6 +302,7 @@ TEST_F(ScreenshotTest, ADashLeavesAnIcyTrailBehindTheAvatar) {
 // A strike in the endless climb: a white-hot bolt spans from the avatar's hand to the crystal.
 TEST_F(ScreenshotTest, ALightningBoltSpansFromTheAvatarToTheCrystal) {
     rt::Prefs::SetInt("CURR_ATTACK_LEVEL", 1);
+    rt::Prefs::SetInt("FIRST_TIME_ATTACKING", 1);  // its first-use panel is behind this save
     rt::Prefs::SetFloat("WALLET_MONEY", 100.f);
     Play("Endless");
     engine.Step();
