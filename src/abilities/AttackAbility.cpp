@@ -95,7 +95,8 @@ void AttackAbility::LateUpdate() {
 }
 
 void AttackAbility::CheckForFirstUsage() {
-    if (!firstTime || !tutorialTimer.checkTimer() || numberOfLightningBolts < 1) return;
+    // The ally's lightning is not the player's first use.
+    if (!isPlayer || !firstTime || !tutorialTimer.checkTimer() || numberOfLightningBolts < 1) return;
     firstTime = false;
     if (rt::Prefs::GetInt(ConstStrings::FirstTimeAttack, 0) != 0) return;
     rt::Prefs::SetInt(ConstStrings::FirstTimeAttack, 1);

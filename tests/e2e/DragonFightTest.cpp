@@ -22,6 +22,7 @@
 #include "runtime/prefs/Prefs.h"
 #include "runtime/random/Random.h"
 #include "runtime/scene/Engine.h"
+#include "story/FirstTimeDragon.h"
 
 #include <gtest/gtest.h>
 
@@ -55,17 +56,23 @@ protected:
     DragonFightTest() {
         rt::Prefs::Install(store.get());
         LevelEndTrigger::LevelComplete = false;
+        // As in a run that has met the dragons: the wizard's words would hold the fight.
+        for (int boss = 0; boss < 4; ++boss) *FirstTimeDragon::FlagFor(boss) = false;
         const Boss& b = GetParam();
         for (int level = 2; level <= b.level; ++level) rt::Prefs::SetInt("Level" + std::to_string(level), 1);
         rt::Prefs::SetInt(ConstStrings::Life, b.lives);
         rt::Prefs::SetInt(ConstStrings::DashEnabled, 1);
         rt::Prefs::SetInt(ConstStrings::CurrDashLevel, b.dashLevel);
-        if (b.attackLevel > 0) rt::Prefs::SetInt(ConstStrings::CurrentAttackLevel, b.attackLevel);
+        if (b.attackLevel > 0) {
+            rt::Prefs::SetInt(ConstStrings::CurrentAttackLevel, b.attackLevel);
+            rt::Prefs::SetInt(ConstStrings::FirstTimeAttack, 1);  // its first-use panel is behind the save
+        }
         Bank::Instance().SetWalletMoney(b.wallet);
         engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
     }
     ~DragonFightTest() override {
         LevelEndTrigger::LevelComplete = false;
+        for (int boss = 0; boss < 4; ++boss) *FirstTimeDragon::FlagFor(boss) = true;
         rt::Prefs::Install(nullptr);
     }
 

@@ -100,6 +100,8 @@ TEST_F(EraseDataTest, EraseDataAsksFirstThenStartsOverAsAFirstRun) {
     EXPECT_EQ(rt::Prefs::GetInt("ShowFacebookPopUp"), 1) << "the invitation's count starts over";
     engine.StepSeconds(3.f);
     EXPECT_FALSE(Shown("Menu/SharePopUp")) << "a first visit shows no invitation";
+    ASSERT_TRUE(Shown("Menu/TutorialQuestion")) << "a first run is asked about the guided tutorial";
+    uitest::Click(engine, "Menu/TutorialQuestion/Window/No");
     uitest::Click(engine, "Menu/Story");
     ASSERT_TRUE(Until("CharacterCreation", 2.5f));
 

@@ -27,6 +27,7 @@
 #include "runtime/ui/Button.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Text.h"
+#include "story/FirstTimeDragon.h"
 #include "story/Tutorial.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +211,7 @@ TEST_F(GameFlowTest, TheAutopilotClimbsTheFirstWorldThroughTheMapAndEntersTheFir
 
     // The last climb of the world ends on the pre-boss roof, which unlocks the boss, banks the run
     // and leads by the cutscene of the dragon's gate and the loading screen into the boss fight.
+    *FirstTimeDragon::FlagFor(0) = true;  // the dragon not met yet in this run
     EnterFromTheMap(3, "Level_3");
     ASSERT_TRUE(Until("Cutscene_3", 150.f))
         << "the pre-boss roof fades into the dragon's cutscene; best " << PlayerHeightReader::PlayerMaxHeight();
@@ -227,6 +229,14 @@ TEST_F(GameFlowTest, TheAutopilotClimbsTheFirstWorldThroughTheMapAndEntersTheFir
     engine.StepSeconds(3.1f);
     Click("LoadingUI/Continue");
     ASSERT_TRUE(Until("Level_4", 3.f)) << "the loading screen leads into the boss fight";
+    // Where the wizard names the dragon and holds the fight until the player is ready.
+    ASSERT_TRUE(UntilTrue([] { return rt::GameObject::Find("WizardPopUp/PopUp/Fight") != nullptr; }, 2.f));
+    EXPECT_TRUE(PauseButton::IsPaused);
+    Widget("Autopilot")->SetActive(false);  // it holds the pointer at the tower
+    engine.StepFrames(120);
+    Click("WizardPopUp/PopUp/Fight");
+    EXPECT_FALSE(PauseButton::IsPaused);
+    EXPECT_EQ(rt::GameObject::Find("WizardPopUp/PopUp"), nullptr);
 }
 
 TEST_F(GameFlowTest, AnEndlessRunsCoinsEndUpInTheWallet) {

@@ -33,6 +33,7 @@
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/ui/RectTransform.h"
+#include "story/FirstTimeDragon.h"
 #include "support/ScopedDiskPrefs.h"
 #include "support/SoftwareFrame.h"
 
@@ -369,6 +370,8 @@ TEST_F(ScreenshotTest, SixSecondsIntoTheGoldRainCoinsFallAroundTheAvatar) {
 TEST_F(ScreenshotTest, EachDragonMidFightShowsTheDragonItsHealthAndTheHud) {
     // No lightning: it would end the fights before the heads come out.
     rt::Prefs::SetInt("DASH_ENABLED", 1);
+    // As in a run that has met the dragons: the wizard's words would hold the fight.
+    for (int boss = 0; boss < 4; ++boss) *FirstTimeDragon::FlagFor(boss) = false;
     auto* pilot = rt::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
     rt::DontDestroyOnLoad(&pilot->gameObject());
     for (const char* scene : {"Level_4", "Level_8", "Level_12", "Level_16"}) {
@@ -420,10 +423,8 @@ TEST_F(ScreenshotTest, EachDragonMidFightShowsTheDragonItsHealthAndTheHud) {
         EXPECT_GE(Count(img, {0, kH - band, kW / 3, kH}, LightText), 15) << "the wallet";
         EXPECT_GE(Count(img, {kW / 3, kH - band / 2, kW * 2 / 3, kH}, LightText), 15) << "the height";
         // Headless again until the next picture: a fresh backend waits for it.
-        engine.GetSystem<rt::RenderSystem>().SetBackend(nullptr);
-        std::string error;
-        gl = rt::GlBackend::Create(window->contextAlive(), error);
-        ASSERT_TRUE(gl) << error;
+        const std::string unavailable = frame.Rest(engine);
+        ASSERT_TRUE(unavailable.empty()) << unavailable;
     }
 }
 

@@ -18,23 +18,20 @@ namespace {
 
 class StoryScenesTest : public storye2e::StoryFlowTest {
 protected:
-    void EnterBoss(int boss) {
-        ASSERT_TRUE(engine.LoadSceneNow("Level_2"));
-        storye2e::PlaceWizard(boss);
-    }
+    void EnterBoss(int boss) { ASSERT_TRUE(engine.LoadSceneNow("Level_" + std::to_string(boss * 4))); }
 };
 
 TEST_F(StoryScenesTest, TheWizardIntroducesEachBossOnceARun) {
     for (int boss = 1; boss <= 4; ++boss) {
         SCOPED_TRACE(boss);
         ASSERT_NO_FATAL_FAILURE(EnterBoss(boss));
-        const std::string popUp = "WizardPopUp_" + std::to_string(boss) + "/PopUp";
+        const std::string popUp = "WizardPopUp/PopUp";
         engine.StepSeconds(0.9f);
         EXPECT_FALSE(Shown(popUp));
         engine.StepSeconds(0.2f);
         ASSERT_TRUE(Shown(popUp));
         EXPECT_TRUE(PauseButton::IsPaused);
-        EXPECT_FALSE(Shown("PlayRig/HUD/PauseMenu")) << "the wizard, not the pause menu";
+        EXPECT_FALSE(Shown("Arena/PlayRig/HUD/PauseMenu")) << "the wizard, not the pause menu";
         engine.StepFrames(120);
         Click(popUp + "/Fight");
         EXPECT_FALSE(Shown(popUp));
@@ -47,6 +44,17 @@ TEST_F(StoryScenesTest, TheWizardIntroducesEachBossOnceARun) {
         EXPECT_FALSE(Shown(popUp));
         EXPECT_FALSE(PauseButton::IsPaused);
     }
+}
+
+// In the last fight the wizard's lightning strikes beside the climber: a save without lightning of its
+// own is not shown the panel of a first use.
+TEST_F(StoryScenesTest, TheAllysLightningIsNotTheClimbersFirstUse) {
+    *FirstTimeDragon::FlagFor(3) = false;  // the wizard has spoken
+    ASSERT_TRUE(engine.LoadSceneNow("Level_16"));
+    engine.StepSeconds(8.f);
+    EXPECT_FALSE(Shown("Arena/PlayRig/FirstTimeTutorials/AttackPanelStandalone"));
+    EXPECT_FALSE(PauseButton::IsPaused);
+    EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::FirstTimeAttack, 0), 0);
 }
 
 // A save with its first lightning level: five seconds into the climb the panel holds the game; the

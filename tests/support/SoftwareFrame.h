@@ -57,6 +57,14 @@ public:
         return img;
     }
 
+    // Steps headless again until the next Draw, which gets a fresh backend; empty, or why not.
+    std::string Rest(rt::Engine& engine) {
+        engine.GetSystem<rt::RenderSystem>().SetBackend(nullptr);
+        std::string error;
+        gl_ = rt::GlBackend::Create(window_->contextAlive(), error);
+        return gl_ ? std::string() : error;
+    }
+
     // Takes the backend back from the engine before the window goes.
     void Close(rt::Engine& engine) {
         engine.GetSystem<rt::RenderSystem>().SetBackend(nullptr);
