@@ -15,6 +15,7 @@
 #include "core/MusicManager.h"
 #include "economy/Bank.h"
 #include "levels/LevelEndTrigger.h"
+#include "levels/Loading.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/data/SceneLoader.h"
 #include "runtime/log/Log.h"
@@ -23,6 +24,7 @@
 #include "runtime/random/Random.h"
 #include "runtime/scene/Engine.h"
 #include "story/FirstTimeDragon.h"
+#include "support/UiInput.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,19 @@ TEST_P(DragonFightTest, TheAutopilotBeatsTheDragon) {
     } else {
         EXPECT_EQ(rt::Prefs::GetInt("Level" + std::to_string(b.level + 1)), 1);
     }
+
+    // The win screen leads on: through the loading screen to the next world's first climb, and
+    // after the last dragon to the endless climb.
+    rt::GameObject::Find("Autopilot")->SetActive(false);  // it holds the pointer at the tower
+    engine.StepFrames(60);
+    uitest::Click(engine, "Arena/PlayRig/HUD/WinScreen/PlayAgain");
+    const std::string next = b.level == 16 ? "Endless" : "Loading";
+    for (int i = 0; i < 120 && engine.activeSceneName() != next; ++i) engine.Step();
+    EXPECT_EQ(engine.activeSceneName(), next);
+    if (b.level != 16) {
+        EXPECT_EQ(Loading::m_DestinationLevel, "Level_" + std::to_string(b.level + 1));
+    }
+    Loading::m_DestinationLevel.clear();
 }
 
 TEST_P(DragonFightTest, WithTheSteeringHeldStillTheFightIsLost) {
@@ -176,6 +191,12 @@ TEST_P(DragonFightTest, WithTheSteeringHeldStillTheFightIsLost) {
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(d->IsDead);
     std::printf("%s: lost %.1f s in\n", GetParam().scene, static_cast<float>(frames) / 60.f);
+
+    // Another try of the same fight, or back to the map.
+    engine.StepFrames(60);
+    uitest::Click(engine, "Arena/PlayRig/HUD/LevelFailed/Menu");
+    for (int i = 0; i < 120 && engine.activeSceneName() != "StoryMenu"; ++i) engine.Step();
+    EXPECT_EQ(engine.activeSceneName(), "StoryMenu");
 }
 
 INSTANTIATE_TEST_SUITE_P(Bosses, DragonFightTest, ::testing::ValuesIn(kBosses),
