@@ -47,7 +47,9 @@ protected:
 
 TEST_F(SoundContentTest, EachSceneBringsItsTrackAndTheWinScreenItsJingle) {
     const std::pair<const char*, const char*> tracks[] = {
-        {"Splash", "Music_Menu"}, {"Level_1", "Music_Level"}, {"Endless", "Music_Endless"}, {"Level_1", "Music_Level"}};
+        {"Splash", "Music_Menu"},       {"Level_1", "Music_Level"},     {"Level_6", "Music_World2"},
+        {"Level_10", "Music_World3"},   {"Level_15", "Music_World4"},   {"Endless", "Music_Endless"},
+        {"Endless_Harder", "Music_Endless"}, {"StoryMenu", "Music_Menu"}, {"Level_1", "Music_Level"}};
     for (const auto& [scene, track] : tracks) {
         SCOPED_TRACE(scene);
         ASSERT_TRUE(engine.LoadSceneNow(scene));
