@@ -3,6 +3,7 @@
 
 #include "runtime/input/Input.h"
 #include "runtime/log/Log.h"
+#include "runtime/platform/DisplayMode.h"
 #include "runtime/platform/Platform.h"
 #include "runtime/platform/Screen.h"
 #include "runtime/platform/Window.h"
@@ -74,6 +75,7 @@ struct WindowSystem::Impl {
     int hookW = -1, hookH = -1;
     int appliedSleep = 0;
     bool appliedTextInput = false;
+    bool appliedVsync = true;
 
     glm::vec2 Size() const {
         if (window) return {static_cast<float>(window->drawableWidth()), static_cast<float>(window->drawableHeight())};
@@ -147,7 +149,15 @@ struct WindowSystem::Impl {
                 if (window && e.window.windowID == window->id() &&
                     (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
                     window->RefreshSize();
+                if (!window || e.window.windowID == window->id()) {
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                        Input::SetFocus(false);
+                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                        Input::SetFocus(true);
+                }
                 break;
+            case SDL_APP_WILLENTERBACKGROUND: Input::SetFocus(false); break;  // a phone app leaving the screen
+            case SDL_APP_DIDENTERFOREGROUND: Input::SetFocus(true); break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const bool down = e.type == SDL_KEYDOWN;
@@ -218,6 +228,11 @@ struct WindowSystem::Impl {
 
     void ApplyScreenSettings() {
         if (window && Screen::fullScreen() != window->fullscreen()) window->SetFullscreen(Screen::fullScreen());
+        if (auto size = DisplayMode::TakeWindowSizeRequest(); size && window) window->SetSize(size->first, size->second);
+        if (window && DisplayMode::vsync() != appliedVsync) {
+            appliedVsync = DisplayMode::vsync();
+            window->SetVsync(appliedVsync);
+        }
         ReportSize();
         const int sleep = Screen::sleepTimeout();
         if (sleep != appliedSleep) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 namespace rt {
 
@@ -43,6 +44,13 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     void DeleteAll();
+
+    // Every key with its value, sorted by key (a copy of the store to replay a run against).
+    struct Entry {
+        std::string key;
+        std::variant<int, float, std::string> value;
+    };
+    std::vector<Entry> Entries() const;
 
     // Whether the disk holds everything set so far (false for a memory-only store).
     bool IsPersisting() const;

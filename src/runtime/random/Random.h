@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -14,6 +16,10 @@ public:
     // A float uniformly in [0, 1].
     static float value();
     static void Seed(std::uint64_t seed);
+    // The generator's whole state as text, and setting it back (false, unchanged, for text that is
+    // not such a state): where a recorded run's random numbers began.
+    static std::string SaveState();
+    static bool LoadState(std::string_view state);
 };
 
 }  // namespace rt

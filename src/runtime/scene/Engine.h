@@ -83,6 +83,9 @@ public:
     void Quit();
     bool quitRequested() const { return quitRequested_; }
     static constexpr std::int64_t kFrameNanos60 = 16'666'667;
+    // Game time gathered toward the next physics step (a replay starts where its recording did).
+    std::int64_t fixedStepRemainder() const { return fixedAccumulator_; }
+    void SetFixedStepRemainder(std::int64_t nanos) { fixedAccumulator_ = nanos; }
 
     // --- Systems
     template <class T> T& GetSystem();
