@@ -2,6 +2,8 @@
 #include "Game.h"
 
 #include "climb/Autopilot.h"
+#include "climb/FocusPause.h"
+#include "core/GameSettings.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/data/SceneLoader.h"
 #include "runtime/log/Log.h"
@@ -19,7 +21,10 @@
 namespace {
 // Outlives the engine: components still write saved state while the last scene is torn down.
 std::unique_ptr<rt::PrefStore> g_prefs;
+RunSession g_session;
 }  // namespace
+
+RunSession& Session() { return g_session; }
 
 bool SetUpGame(rt::Engine& engine, const Options& options) {
     if (!options.platform.empty()) {
@@ -36,7 +41,10 @@ bool SetUpGame(rt::Engine& engine, const Options& options) {
     if (!options.dataDir.empty()) dataDir = options.dataDir;
     g_prefs = std::make_unique<rt::PrefStore>(rt::Prefs::DefaultPath(dataDir));
     rt::Prefs::Install(g_prefs.get());
+    GameSettings::ApplyAll();
     engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
+    engine.GetSystem<FocusPause>();
+    if (!g_session.Prepare(engine, options)) return false;
     if (options.autoplay) {
         rt::GameObject* pilot = rt::GameObject::Create("Autopilot");
         pilot->AddComponent<Autopilot>();
@@ -53,7 +61,7 @@ bool SetUpGame(rt::Engine& engine, const Options& options) {
     return true;
 }
 
-std::string StartScene(const Options& options) { return options.scene.empty() ? "Splash" : options.scene; }
+std::string StartScene(const Options& options) { return g_session.StartScene(options); }
 
 int RunHeadless(rt::Engine& engine, const Options& options) {
     if (!options.screenshot.empty()) {
@@ -63,19 +71,23 @@ int RunHeadless(rt::Engine& engine, const Options& options) {
     // The null backend draws nothing but still clears the per-frame draw lists.
     engine.GetSystem<rt::RenderSystem>();
     const std::string scene = StartScene(options);
+    g_session.Begin(engine);
     if (!engine.LoadSceneNow(scene)) {
         rt::RunReport::SetOutcome("error");
         std::printf("%s\n", rt::RunReport::Line(scene, 0).c_str());
         return 1;
     }
-    const std::int64_t limit = options.frames >= 0 ? options.frames : 3600;
+    const std::int64_t limit = g_session.FrameLimit(options.frames >= 0 ? options.frames : 3600);
     std::int64_t frames = 0;
-    while (frames < limit && !engine.quitRequested()) {
-        engine.Step();
+    std::int64_t nanos = 0;
+    while (frames < limit && !engine.quitRequested() &&
+           g_session.NextFrame(engine, rt::Engine::kFrameNanos60, nanos, true)) {
+        engine.Frame(nanos);
         ++frames;
     }
-    if (!engine.quitRequested()) engine.Quit();
-    if (rt::RunReport::outcome() == "ok") rt::RunReport::SetOutcome(frames >= limit ? "frames" : "quit");
+    const bool quit = engine.quitRequested();
+    if (!quit) engine.Quit();
+    const bool saved = g_session.End(engine, frames, limit, quit);
     std::printf("%s\n", rt::RunReport::Line(engine.activeSceneName(), frames).c_str());
-    return 0;
+    return saved ? 0 : 1;
 }

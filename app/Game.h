@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Options.h"
+#include "RunSession.h"
 
 namespace rt {
 class Engine;
@@ -12,6 +13,8 @@ class Engine;
 bool SetUpGame(rt::Engine& engine, const Options& options);
 // The scene the run starts in.
 std::string StartScene(const Options& options);
+// The run's recording or replay (--record, --replay).
+RunSession& Session();
 // Fixed 60 Hz frames without a window; returns the process exit code.
 int RunHeadless(rt::Engine& engine, const Options& options);
 // A window on the screen; returns the process exit code.

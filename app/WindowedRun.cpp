@@ -2,7 +2,9 @@
 // rate, until the window closes, the game quits or --frames runs out.
 #include "Game.h"
 
+#include "runtime/input/GamepadSystem.h"
 #include "runtime/log/Log.h"
+#include "runtime/platform/DisplayMode.h"
 #include "runtime/platform/FrameLimiter.h"
 #include "runtime/platform/RunReport.h"
 #include "runtime/platform/Screen.h"
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -59,31 +62,45 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
         }
     } detach{input, renderer};
 
+    // Controllers come and go while the window is open.
+    engine.GetSystem<rt::GamepadSystem>();
+    RunSession& session = Session();
     const std::string scene = StartScene(options);
+    session.Begin(engine);
     if (!engine.LoadSceneNow(scene)) {
         rt::RunReport::SetOutcome("error");
         std::printf("%s\n", rt::RunReport::Line(scene, 0).c_str());
         return 1;
     }
 
-    const std::int64_t limit = options.frames >= 0 ? options.frames : std::numeric_limits<std::int64_t>::max();
+    const std::int64_t limit =
+        session.FrameLimit(options.frames >= 0 ? options.frames : std::numeric_limits<std::int64_t>::max());
     const bool wantShot = !options.screenshot.empty();
     rt::FrameImage shot;
     bool shotTaken = false;
     rt::FrameLimiter limiter;
     std::int64_t frames = 0;
     std::int64_t last = NowNanos() - rt::Engine::kFrameNanos60;
+    std::int64_t nanos = 0;
     while (frames < limit && !engine.quitRequested()) {
         const std::int64_t now = NowNanos();
-        engine.Frame(now - last);
+        if (!session.NextFrame(engine, now - last, nanos, false)) break;
+        engine.Frame(nanos);
         last = now;
         ++frames;
         // Read before the swap: afterwards the back buffer's contents are undefined.
         if (wantShot && (frames == limit || engine.quitRequested())) shotTaken = renderer.backend().ReadPixels(shot);
         window->Swap();
-        limiter.Wait(rt::Screen::effectiveFrameRate());
+        if (session.replaying()) {
+            // A replay keeps the recorded pace.
+            const std::int64_t left = nanos - (NowNanos() - now);
+            if (left > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+        } else if (const int fps = rt::DisplayMode::pacingRate(); fps > 0) {
+            limiter.Wait(fps);
+        }
     }
-    if (!engine.quitRequested()) engine.Quit();
+    const bool quit = engine.quitRequested();
+    if (!quit) engine.Quit();
 
     int code = 0;
     if (wantShot) {
@@ -93,7 +110,7 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
             code = 1;
         }
     }
-    if (rt::RunReport::outcome() == "ok") rt::RunReport::SetOutcome(frames >= limit ? "frames" : "quit");
+    if (!session.End(engine, frames, limit, quit)) code = 1;
     std::printf("%s\n", rt::RunReport::Line(engine.activeSceneName(), frames).c_str());
     return code;
 }

@@ -1,6 +1,7 @@
 // The HUD.
 #include "climb/InGameInterfaceManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "climb/PlayerHeightReader.h"
 #include "core/Audio2DManager.h"
 #include "core/ConstStrings.h"
+#include "core/GameStatistics.h"
 #include "core/NewAudioManager.h"
 #include "economy/Bank.h"
 #include "runtime/anim/Animation.h"
@@ -69,6 +71,7 @@ void InGameInterfaceManager::ShowWallet() {
 void InGameInterfaceManager::GetCoin(float quantity) {
     coins += quantity;
     CoinTracker::NumCoins += quantity;
+    GameStatistics::Add(GameStatistics::kCoinsEarned, quantity);
 }
 
 void InGameInterfaceManager::AddInCoinCollectedCoins(float ammount) { CoinTracker::NumCoins += ammount; }
@@ -145,6 +148,9 @@ bool InGameInterfaceManager::BuyPotion() {
         Audio2DManager::PlayInvalidSound();
         return false;
     }
+    // The wallet's share is counted by the bank as it pays.
+    GameStatistics::Add(GameStatistics::kCoinsSpent, std::min(std::max(CoinTracker::NumCoins, 0.f), static_cast<float>(price)));
+    GameStatistics::Add(GameStatistics::kPotions);
     CoinTracker::NumCoins -= static_cast<float>(price);
     if (CoinTracker::NumCoins < 0.f) {
         bank.SpendMoneyFromWallet(-CoinTracker::NumCoins);

@@ -27,11 +27,13 @@ public:
     bool ActivateAttackInput() override;
     bool IsInput() override;
     float SpeedAccelerationClamp() override { return 0.15f; }
+    // Builds the two areas from the screen size and the player's touch settings (again after the
+    // settings change).
+    void MeasureAreas();
 
 protected:
     float IncCurrRotationBy() override;
 
 private:
-    void MeasureAreas();
     bool TouchBeganIn(const ScreenRect& area) const;
 };

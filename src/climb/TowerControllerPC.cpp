@@ -2,6 +2,7 @@
 #include "climb/TowerControllerPC.h"
 
 #include "climb/PlayerEntity.h"
+#include "climb/Steering.h"
 #include "core/Mediator.h"
 #include "runtime/input/Input.h"
 #include "runtime/platform/Screen.h"
@@ -24,11 +25,14 @@ void TowerControllerPC::Start() {
 }
 
 float TowerControllerPC::IncCurrRotationBy() {
+    // A full push of the stick reaches as far as the mouse at the screen's edge.
+    if (Steering::StickSteers()) return 0.5f * Steering::StickX();
     const float w = static_cast<float>(rt::Screen::width());
-    return w > 0.f ? (rt::Input::mousePosition().x - playerPos.x) / w : 0.f;
+    return w > 0.f ? (rt::Input::mousePosition().x - playerPos.x) / w * Steering::MouseSensitivity() : 0.f;
 }
 
 float TowerControllerPC::GetDirection() {
+    if (Steering::StickSteers()) return Sign(Steering::StickX());
     rt::Camera* cam = rt::Camera::main();
     if (!cam) return 0.f;
     const float towerX = cam->WorldToScreenPoint(transform().position()).x;

@@ -2,6 +2,7 @@
 #include "economy/Bank.h"
 
 #include "core/ConstStrings.h"
+#include "core/GameStatistics.h"
 #include "runtime/log/Log.h"
 #include "runtime/prefs/Prefs.h"
 
@@ -139,6 +140,7 @@ bool Bank::SpendMoneyFromWallet(float ammt) {
     if (rest < 0.f) return false;
     if (rest < GetInGameCollectedMoney()) SetInGameCollectedMoney(rest);
     SetWalletMoney(rest);
+    GameStatistics::Add(GameStatistics::kCoinsSpent, ammt);
     return true;
 }
 
