@@ -23,6 +23,9 @@
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/ui/ScreenSize.h"
+#include "core/GameSettings.h"
+#include "core/GameStatistics.h"
+#include "runtime/input/Input.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -63,6 +66,12 @@ bool NinjaTeal(Rgb c) { return c.g >= c.r + 30 && c.b >= c.r + 30 && c.g < 110; 
 bool CapePink(Rgb c) { return c.r >= c.g + 100 && c.b >= c.g + 40 && c.r > c.b; }
 bool CrownGold(Rgb c) { return c.r >= 190 && c.g >= 150 && c.b <= 100 && c.r >= c.g; }
 bool ButtonGrey(Rgb c) { return std::abs(c.r - 100) <= 10 && std::abs(c.g - 116) <= 10 && std::abs(c.b - 139) <= 10; }
+// The settings and statistics screens: their dark panel, the slate of a row's buttons, a volume's
+// blue fill and the menu focus's amber frame.
+bool PanelDark(Rgb c) { return c.r <= 25 && c.g <= 30 && c.b <= 45; }
+bool Slate(Rgb c) { return std::abs(c.r - 51) <= 8 && std::abs(c.g - 65) <= 8 && std::abs(c.b - 85) <= 8; }
+bool FillBlue(Rgb c) { return c.b >= 190 && c.b > c.r + 120 && c.g > c.r + 30; }
+bool FocusAmber(Rgb c) { return c.r >= 240 && c.g >= 190 && c.g <= 225 && c.b <= 70; }
 
 // A rectangle of the image in pixels, origin lower left, end exclusive.
 struct Area {
@@ -253,6 +262,46 @@ TEST_F(ScreenshotTest, TheFirstLevelShowsTheChosenOutfitHatAndColours) {
     EXPECT_GE(Count(img, around, CrownGold), 5) << "the crown";
     EXPECT_GT(centreY(CrownGold), centreY(NinjaPurple) + 6.f) << "on the head, above the shirt";
     EXPECT_LT(Count(img, Whole(), NinjaPurple), 400) << "and only on the avatar";
+}
+
+// The settings screen as the title opens it, after a volume was lowered and the keys were used: the
+// panel, the three tabs (the shown one blue), the rows' buttons, the volumes' fills, the focus.
+TEST_F(ScreenshotTest, TheSettingsScreenShowsItsTabsRowsFillsAndFocus) {
+    GameSettings::Set("music_volume", 0.6f);
+    ASSERT_TRUE(engine.LoadSceneNow("Settings"));
+    engine.StepFrames(40);
+    for (const rt::Key k : {rt::Key::DownArrow, rt::Key::DownArrow}) {
+        rt::Input::SetKey(k, true);
+        engine.Step();
+        rt::Input::SetKey(k, false);
+        engine.Step();
+    }
+    const rt::FrameImage img = Draw("settings_screen");
+    EXPECT_GT(Count(img, Whole(), PanelDark), kW * kH / 3) << "the dark panel";
+    EXPECT_GE(Count(img, {0, kH * 3 / 4, kW / 3, kH * 7 / 8}, ButtonBlue), 1500) << "the shown tab, upper left";
+    EXPECT_GE(Count(img, {kW / 3, kH * 3 / 4, kW, kH * 7 / 8}, Slate), 2000) << "the other two tabs";
+    EXPECT_GE(Count(img, {kW / 4, kH / 5, kW * 3 / 4, kH * 3 / 4}, Slate), 1500) << "the rows' buttons";
+    EXPECT_GE(Count(img, {kW / 4, kH / 2, kW * 3 / 4, kH * 3 / 4}, FillBlue), 400) << "the volumes' fills";
+    EXPECT_GE(Count(img, {kW / 4, kH * 3 / 5, kW * 3 / 4, kH * 4 / 5}, FocusAmber), 100) << "the focus, on a row";
+    EXPECT_GE(Count(img, {kW / 4, kH / 5, kW / 2, kH * 3 / 4}, LightText), 60) << "the rows' names";
+    EXPECT_GE(Count(img, {kW / 2, 0, kW, kH / 8}, ButtonBlue), 1000) << "back, lower right";
+}
+
+TEST_F(ScreenshotTest, TheStatisticsScreenShowsItsFigures) {
+    GameStatistics::Add(GameStatistics::kJumps, 1234);
+    GameStatistics::Add(GameStatistics::kTimePlayed, 3725);
+    GameStatistics::Add(GameStatistics::kRuns, 12);
+    GameStatistics::OfferHeight("Endless", 321.5f);
+    GameStatistics::Flush();
+    ASSERT_TRUE(engine.LoadSceneNow("Statistics"));
+    engine.StepFrames(40);
+    const rt::FrameImage img = Draw("statistics_screen");
+    EXPECT_GT(Count(img, Whole(), PanelDark), kW * kH / 3) << "the dark panel";
+    const auto warm = [](Rgb c) { return c.r >= 235 && c.g >= 230 && c.b >= 190 && c.b <= 225; };
+    EXPECT_GE(Count(img, {kW / 4, kH / 5, kW / 2, kH * 4 / 5}, warm), 30) << "the left column's figures";
+    EXPECT_GE(Count(img, {kW * 3 / 4, kH / 5, kW, kH * 4 / 5}, warm), 30) << "the right column's figures";
+    EXPECT_GE(Count(img, {0, kH / 5, kW / 4, kH * 4 / 5}, LightText), 50) << "the names";
+    EXPECT_GE(Count(img, {kW / 3, 0, kW * 2 / 3, kH / 8}, ButtonBlue), 1000) << "back, at the bottom";
 }
 
 }  // namespace
