@@ -5,6 +5,7 @@
 #include "runtime/input/Input.h"
 #include "runtime/time/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {

@@ -1,7 +1,8 @@
 // Buttons that open a screen and come back: Open fades to a scene and remembers the scene it left,
-// Back fades to the remembered scene (or `fallback` when none is remembered), and Show and Hide
-// bring a panel over the current scene and take it away (a screen opened from the pause menu
-// keeps the run underneath).
+// Back fades to the remembered scene (or `fallback` when none is remembered). Overlay brings a
+// screen's panel (a template) over the current scene instead, made as a child of `overlayParent` the
+// first time it is asked for: a screen opened from the pause menu keeps the run underneath, and the
+// panel's own Back then closes it.
 #pragma once
 
 #include "runtime/scene/Component.h"
@@ -11,16 +12,21 @@
 class SceneLink : public rt::Component {
 public:
     std::string fallback = "Splash";
+    rt::Ref<rt::GameObject> overlayParent;  // empty: this object
+
+    SceneLink() = default;
+    SceneLink(const SceneLink& other)
+        : Component(other), fallback(other.fallback), overlayParent(other.overlayParent) {}
 
     void Open(std::string scene);
     void Back();
-    void Show(rt::GameObject* panel);
-    void Hide(rt::GameObject* panel);
+    void Overlay(std::string panelTemplate);
 
     // The scene Back leads to; empty until Open was used.
     static const std::string& returnScene() { return returnTo_; }
 
 private:
     static void Go(const std::string& scene);
+    bool closesOverlay_ = false;  // this link is a panel's that an Overlay brought up
     static inline std::string returnTo_;
 };

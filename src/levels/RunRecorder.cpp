@@ -45,7 +45,9 @@ std::string RunRecorder::BestRunKey(std::string_view mode) { return "best_run." 
 std::string RunRecorder::BestGhostKey(std::string_view mode) { return "best_ghost." + std::string(mode); }
 
 bool RunRecorder::KeptOutOfRecordings(std::string_view key) {
-    return key.starts_with("best_run.") || key.starts_with("best_ghost.");
+    // The kept runs would nest in every new one; the device identifier the metrics server gave
+    // says who played, and a run needs neither.
+    return key.starts_with("best_run.") || key.starts_with("best_ghost.") || key == "did";
 }
 
 void RunRecorder::Awake() {
@@ -58,6 +60,7 @@ void RunRecorder::Awake() {
     }
     rt::Recording start = RunReplay::StartOf(mode_, dailySeed ? std::to_string(seed_) : "");
     if (!date_.empty()) start.Set("date", date_);
+    track_.reserve(4096);
     recorder_.Start(std::move(start));
     // Into this recording and any other that listens; from the recording when one is replayed.
     rt::RunRandom::Begin();

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -114,6 +115,8 @@ TEST_P(ReplayTest, TheKeptBestRunReplaysAfterARestart) {
     {
         auto disk = std::make_unique<rt::PrefStore>(dir / "prefs.db");
         rt::Prefs::Install(disk.get());
+        rt::Prefs::SetInt("CHARACTER_LIFE", 1);
+        rt::Prefs::SetString("did", "device-7f3a");  // who played stays out of the recording
         rt::Engine engine;
         rt::Random::Seed(5);
         engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
@@ -140,6 +143,8 @@ TEST_P(ReplayTest, TheKeptBestRunReplaysAfterARestart) {
     EXPECT_EQ(rec->Get("autoplay"), "1");
     EXPECT_TRUE(rec->Has(rt::RunRandom::HeaderKey(1))) << "where the run's random numbers began";
     for (const auto& e : rec->prefs) EXPECT_FALSE(RunRecorder::KeptOutOfRecordings(e.key)) << e.key;
+    EXPECT_TRUE(std::any_of(rec->prefs.begin(), rec->prefs.end(), [](const auto& e) { return e.key == "CHARACTER_LIFE"; }))
+        << "the saved state the run began with";
 
     // The replay climbs what the run climbed.
     rt::Engine engine;

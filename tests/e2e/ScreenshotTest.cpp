@@ -8,6 +8,8 @@
 #include "climb/PlayerEntity.h"
 #include "core/Mediator.h"
 #include "levels/LevelEndTrigger.h"
+#include "climb/LavaPlatform.h"
+#include "runtime/physics/Rigidbody.h"
 #include "runtime/data/ContentPath.h"
 #include "runtime/data/SceneLoader.h"
 #include "runtime/data/TemplateStore.h"
@@ -302,6 +304,47 @@ TEST_F(ScreenshotTest, TheStatisticsScreenShowsItsFigures) {
     EXPECT_GE(Count(img, {kW * 3 / 4, kH / 5, kW, kH * 4 / 5}, warm), 30) << "the right column's figures";
     EXPECT_GE(Count(img, {0, kH / 5, kW / 4, kH * 4 / 5}, LightText), 50) << "the names";
     EXPECT_GE(Count(img, {kW / 3, 0, kW * 2 / 3, kH / 8}, ButtonBlue), 1000) << "back, at the bottom";
+}
+
+// Hazards told apart by shape and pattern, not by colour alone: a hot lava platform's spikes in
+// black and yellow stripes, and a falling rock's striped arrow on the platform it will pass.
+TEST_F(ScreenshotTest, HotLavaAndAFallingRocksLandingShowTheirMarks) {
+    Play("Endless");
+    engine.StepSeconds(1.f);
+    Mediator* m = Mediator::Instance();
+    ASSERT_TRUE(m && m->Player && m->Tower);
+    const rt::FrameImage before = Draw("hazards_before");
+    AddPlatformAboveAvatar(*m, "Platform_Lava", 2.5f);
+    engine.Step();
+    for (LavaPlatform* lava : engine.FindObjectsOfType<LavaPlatform>()) lava->SetIsKiller(true);
+    // A rock above the avatar: its mark lies on the platform below it.
+    std::string error;
+    rt::GameObject* rock = rt::TemplateStore::Instance().Get(rt::ContentPath::DefaultDir(), "Rock", error);
+    ASSERT_NE(rock, nullptr) << error;
+    const glm::vec3 at = m->Player->transform().position();
+    rt::GameObject* drop = rt::Instantiate(*rock, at + glm::vec3(0.f, 9.f, 0.f), glm::quat(1, 0, 0, 0));
+    drop->GetComponent<rt::Rigidbody>()->useGravity = false;
+    engine.StepFrames(2);
+    const rt::FrameImage img = Draw("hazards");
+    const auto stripeYellow = [](Rgb c) { return c.r >= 150 && c.g >= 120 && c.b <= 40 && c.r - c.g < 60; };
+    EXPECT_LT(Count(before, Whole(), stripeYellow), 20) << "no warning stripes before";
+    EXPECT_GE(Count(img, Whole(), stripeYellow), 80) << "the spikes' and the arrow's stripes";
+}
+
+// The end of a run says what ended it, between the title and the coins.
+TEST_F(ScreenshotTest, TheFailScreenSaysWhatEndedTheRun) {
+    Play("Endless");
+    engine.StepSeconds(1.f);
+    Mediator* m = Mediator::Instance();
+    ASSERT_TRUE(m && m->Player);
+    rt::Transform& avatar = m->Player->transform();
+    avatar.SetPosition(avatar.position() - glm::vec3(0.f, 40.f, 0.f));
+    engine.StepSeconds(1.5f);
+    ASSERT_TRUE(m->FailScreen && m->FailScreen->activeInHierarchy());
+    const rt::FrameImage img = Draw("fail_screen");
+    const auto recapYellow = [](Rgb c) { return c.r >= 230 && c.g >= 200 && c.b >= 100 && c.b <= 170; };
+    EXPECT_GE(Count(img, {kW / 5, kH * 3 / 5, kW * 4 / 5, kH * 4 / 5}, recapYellow), 90) << "the recap line";
+    EXPECT_LT(Count(img, {0, 0, kW, kH / 2}, recapYellow), 30) << "and nowhere below";
 }
 
 }  // namespace

@@ -114,18 +114,18 @@ TEST_F(SettingsScreenTest, TheTitleLeadsThereAndBackAndThePauseMenuKeepsTheRun) 
     Key(rt::Key::Escape);
     ASSERT_TRUE(PauseButton::IsPaused);
     Click(engine, "PlayRig/HUD/PauseMenu/Settings");
-    rt::GameObject* overlay = rt::GameObject::Find("PlayRig/HUD/PauseMenu/SettingsOverlay");
+    rt::GameObject* overlay = rt::GameObject::Find("PlayRig/HUD/PauseMenu/SettingsPanel");
     ASSERT_NE(overlay, nullptr) << "the settings open over the run";
-    Click(engine, "PlayRig/HUD/PauseMenu/SettingsOverlay/Pages/Sound/Rows/Effects/Minus");
+    Click(engine, "PlayRig/HUD/PauseMenu/SettingsPanel/Pages/Sound/Rows/Effects/Minus");
     EXPECT_NEAR(Volume("Effects"), 0.9f, 1e-5f);
-    Click(engine, "PlayRig/HUD/PauseMenu/SettingsOverlay/Buttons/Back");
+    Click(engine, "PlayRig/HUD/PauseMenu/SettingsPanel/Buttons/Back");
     EXPECT_FALSE(overlay->activeInHierarchy());
     EXPECT_EQ(engine.activeSceneName(), "Endless");
     EXPECT_TRUE(PauseButton::IsPaused) << "the run waits under the pause menu";
     Click(engine, "PlayRig/HUD/PauseMenu/Statistics");
-    EXPECT_TRUE(rt::GameObject::Find("PlayRig/HUD/PauseMenu/StatisticsOverlay"));
-    Click(engine, "PlayRig/HUD/PauseMenu/StatisticsOverlay/Buttons/Back");
-    EXPECT_FALSE(rt::GameObject::Find("PlayRig/HUD/PauseMenu/StatisticsOverlay"));
+    EXPECT_TRUE(rt::GameObject::Find("PlayRig/HUD/PauseMenu/StatisticsPanel"));
+    Click(engine, "PlayRig/HUD/PauseMenu/StatisticsPanel/Buttons/Back");
+    EXPECT_FALSE(rt::GameObject::Find("PlayRig/HUD/PauseMenu/StatisticsPanel"));
     Click(engine, "PlayRig/HUD/PauseMenu/Resume");
     EXPECT_FALSE(PauseButton::IsPaused);
 }

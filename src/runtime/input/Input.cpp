@@ -293,60 +293,29 @@ void Input::BeginFrame() {
 std::vector<InputEvent> Input::StateAsEvents() {
     const State& s = S();
     std::vector<InputEvent> out;
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseMove;
-    e.value = {s.mouse, 0.f};
-    out.push_back(e);
-    e = {};
-    e.kind = InputEvent::Kind::Acceleration;
-    e.value = s.accel;
-    out.push_back(e);
+    const auto add = [&](InputEvent::Kind kind, int code, int state, glm::vec3 value, std::uint8_t source) {
+        InputEvent& e = out.emplace_back();
+        e.kind = kind;
+        e.code = code;
+        e.state = state;
+        e.value = value;
+        e.source = source;
+    };
+    add(InputEvent::Kind::MouseMove, 0, 0, {s.mouse, 0.f}, 0);
+    add(InputEvent::Kind::Acceleration, 0, 0, s.accel, 0);
     for (int k = 0; k < kKeys; ++k)
         for (std::uint8_t src = 0; src < 8; ++src)
-            if (s.heldBy[static_cast<size_t>(k)] & (1u << src)) {
-                e = {};
-                e.kind = InputEvent::Kind::Key;
-                e.code = k;
-                e.state = 1;
-                e.source = src;
-                out.push_back(e);
-            }
+            if (s.heldBy[static_cast<size_t>(k)] & (1u << src)) add(InputEvent::Kind::Key, k, 1, glm::vec3(0.f), src);
     for (int b = 0; b < kMouseButtons; ++b)
-        if (s.mouseHeld[static_cast<size_t>(b)]) {
-            e = {};
-            e.kind = InputEvent::Kind::MouseButton;
-            e.code = b;
-            e.state = 1;
-            out.push_back(e);
-        }
-    for (const Touch& t : s.touches) {
-        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
-        e = {};
-        e.kind = InputEvent::Kind::Finger;
-        e.code = t.fingerId;
-        e.value = {t.position, 0.f};
-        out.push_back(e);
-    }
+        if (s.mouseHeld[static_cast<size_t>(b)]) add(InputEvent::Kind::MouseButton, b, 1, glm::vec3(0.f), 0);
+    for (const Touch& t : s.touches)
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            add(InputEvent::Kind::Finger, t.fingerId, 0, {t.position, 0.f}, 0);
     for (int b = 0; b < kPadButtons; ++b)
-        if (s.padHeld[static_cast<size_t>(b)]) {
-            e = {};
-            e.kind = InputEvent::Kind::PadButton;
-            e.code = b;
-            e.state = 1;
-            out.push_back(e);
-        }
+        if (s.padHeld[static_cast<size_t>(b)]) add(InputEvent::Kind::PadButton, b, 1, glm::vec3(0.f), 0);
     for (int a = 0; a < kPadAxes; ++a)
-        if (s.padAxes[static_cast<size_t>(a)] != 0.f) {
-            e = {};
-            e.kind = InputEvent::Kind::PadAxis;
-            e.code = a;
-            e.value = {s.padAxes[static_cast<size_t>(a)], 0.f, 0.f};
-            out.push_back(e);
-        }
-    e = {};
-    e.kind = InputEvent::Kind::Focus;
-    e.state = s.focus ? 1 : 0;
-    out.push_back(e);
+        if (const float v = s.padAxes[static_cast<size_t>(a)]; v != 0.f) add(InputEvent::Kind::PadAxis, a, 0, {v, 0.f, 0.f}, 0);
+    add(InputEvent::Kind::Focus, 0, s.focus ? 1 : 0, glm::vec3(0.f), 0);
     return out;
 }
 

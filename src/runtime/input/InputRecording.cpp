@@ -465,11 +465,15 @@ void InputRecorder::Start(Recording start) {
     recording_ = std::move(start);
     recording_.frames.clear();
     recording_.initial = Input::StateAsEvents();
+    frames_.clear();
+    events_.clear();
+    frames_.reserve(4096);
+    events_.reserve(4096);
     // What the run starts from: the values a first reading must differ from to be kept.
     lastMouse_ = glm::vec3(glm::vec2(Input::mousePosition()), 0.f);
     lastAccel_ = Input::acceleration();
-    for (int a = 0; a < 6; ++a) lastAxes_[static_cast<size_t>(a)] = {Input::GetGamepadAxis(static_cast<GamepadAxis>(a)), 0.f, 0.f};
-    haveValues_ = true;
+    for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a)
+        lastAxes_[static_cast<size_t>(a)] = {Input::GetGamepadAxis(static_cast<GamepadAxis>(a)), 0.f, 0.f};
     active_ = true;
     sawQuit_ = false;
     screenW_ = screenH_ = 0;
@@ -478,8 +482,8 @@ void InputRecorder::Start(Recording start) {
 }
 
 void InputRecorder::CloseFrame() {
-    if (recording_.frames.empty()) return;
-    recording_.frames.back().nanos = Time::RealNanos() - frameStartReal_;
+    if (frames_.empty()) return;
+    frames_.back().nanos = Time::RealNanos() - frameStartReal_;
 }
 
 void InputRecorder::Stop() {
@@ -488,15 +492,29 @@ void InputRecorder::Stop() {
     active_ = false;
     Input::RemoveTap(this);
     RunRandom::RemoveRecorder(this);
+    recording_.frames.clear();
+    recording_.frames.reserve(frames_.size());
+    for (const FrameInfo& info : frames_) {
+        Recording::Frame& f = recording_.frames.emplace_back();
+        f.nanos = info.nanos;
+        f.screenWidth = info.screenWidth;
+        f.screenHeight = info.screenHeight;
+        f.quitFirst = info.quitFirst;
+        f.events.assign(events_.begin() + info.first, events_.begin() + info.first + info.count);
+    }
+    frames_.clear();
+    frames_.shrink_to_fit();
+    events_.clear();
+    events_.shrink_to_fit();
 }
 
 void InputRecorder::OnFrameEvents(const std::vector<InputEvent>& events) {
     if (!active_) return;
     CloseFrame();
-    Recording::Frame& f = recording_.frames.emplace_back();
+    FrameInfo& f = frames_.emplace_back();
+    f.first = static_cast<std::uint32_t>(events_.size());
     // A mouse, tilt or stick reading only sets a value: the frame's last one counts, and only when
     // it differs from the last kept (the autopilot and the sensors repeat themselves every frame).
-    f.events.reserve(events.size());
     for (size_t i = 0; i < events.size(); ++i) {
         const InputEvent& e = events[i];
         const bool isValue = e.kind == InputEvent::Kind::MouseMove || e.kind == InputEvent::Kind::Acceleration ||
@@ -508,11 +526,12 @@ void InputRecorder::OnFrameEvents(const std::vector<InputEvent>& events) {
             glm::vec3& last = e.kind == InputEvent::Kind::MouseMove      ? lastMouse_
                               : e.kind == InputEvent::Kind::Acceleration ? lastAccel_
                                                                         : lastAxes_[static_cast<size_t>(std::clamp(e.code, 0, 5))];
-            if (e.value == last && haveValues_) continue;
+            if (e.value == last) continue;
             last = e.value;
         }
-        f.events.push_back(e);
+        events_.push_back(e);
     }
+    f.count = static_cast<std::uint32_t>(events_.size()) - f.first;
     frameStartReal_ = Time::RealNanos();
     if (Screen::width() != screenW_ || Screen::height() != screenH_) {
         screenW_ = f.screenWidth = Screen::width();

@@ -57,7 +57,9 @@ struct Recording {
     static constexpr size_t kMaxTextBytes = 4096;
 };
 
-// Captures the frames of the running engine from the next frame start until stopped.
+// Captures the frames of the running engine from the next frame start until stopped. While it
+// records, the frames gather in flat arrays that grow by doubling, so a frame of play allocates
+// nothing; Stop hands them to the recording.
 class InputRecorder : public InputTap {
 public:
     InputRecorder() = default;
@@ -67,26 +69,35 @@ public:
 
     // Takes the header and stored keys the caller has filled in; notes the screen size.
     void Start(Recording start);
-    // Closes the last frame's duration (call during or after the last frame).
+    // Closes the last frame's duration (call during or after the last frame) and puts the frames
+    // into the recording.
     void Stop();
     bool active() const { return active_; }
+    // The header, stored keys and tracks at any time; the frames once stopped.
     Recording& recording() { return recording_; }
     const Recording& recording() const { return recording_; }
     // Frames captured so far.
-    size_t frameCount() const { return recording_.frames.size(); }
+    size_t frameCount() const { return frames_.size(); }
 
     void OnFrameEvents(const std::vector<InputEvent>& events) override;
 
 private:
+    struct FrameInfo {
+        std::int64_t nanos = 0;
+        std::uint32_t first = 0, count = 0;  // into events_
+        int screenWidth = 0, screenHeight = 0;
+        bool quitFirst = false;
+    };
     void CloseFrame();
     Recording recording_;
+    std::vector<FrameInfo> frames_;
+    std::vector<InputEvent> events_;
     bool active_ = false;
     bool sawQuit_ = false;
     std::int64_t frameStartReal_ = 0;
     int screenW_ = 0, screenH_ = 0;
     glm::vec3 lastMouse_{0.f}, lastAccel_{0.f};
     std::array<glm::vec3, static_cast<size_t>(GamepadAxis::Count)> lastAxes_{};
-    bool haveValues_ = false;
 };
 
 // Hands a recording's frames to the frame loop, one per frame, with every other source of input
