@@ -21,7 +21,9 @@
 namespace {
 // Outlives the engine: components still write saved state while the last scene is torn down.
 std::unique_ptr<rt::PrefStore> g_prefs;
-RunSession g_session;
+// Never destroyed: a library that ends the process with exit() (an X error) must not find the
+// input it records from already gone.
+RunSession& g_session = *new RunSession;
 }  // namespace
 
 RunSession& Session() { return g_session; }

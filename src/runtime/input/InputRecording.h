@@ -77,7 +77,7 @@ public:
     Recording& recording() { return recording_; }
     const Recording& recording() const { return recording_; }
     // Frames captured so far.
-    size_t frameCount() const { return frames_.size(); }
+    size_t frameCount() const { return active_ ? frames_.size() : recording_.frames.size(); }
 
     void OnFrameEvents(const std::vector<InputEvent>& events) override;
 
