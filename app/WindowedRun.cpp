@@ -32,7 +32,14 @@ std::int64_t NowNanos() {
 
 int RunWindowed(rt::Engine& engine, const Options& options) {
     std::string error;
-    std::unique_ptr<rt::Window> window = rt::Window::Open(rt::WindowOptions{}, error);
+    // The player's window (or a replay's recorded one): its size and fullscreen as set.
+    rt::WindowOptions windowOptions;
+    if (auto size = rt::DisplayMode::TakeWindowSizeRequest()) {
+        windowOptions.width = size->first;
+        windowOptions.height = size->second;
+    }
+    windowOptions.fullscreen = rt::Screen::fullScreen();
+    std::unique_ptr<rt::Window> window = rt::Window::Open(windowOptions, error);
     if (!window) {
         std::fprintf(stderr, "quendral: cannot open a window (%s); use --headless to run without a display\n",
                      error.c_str());

@@ -50,6 +50,16 @@ rt::Recording RunReplay::StartOf(const std::string& scene, const std::string& se
 }
 
 std::unique_ptr<rt::PrefStore> RunReplay::Begin(rt::Engine& engine, const rt::Recording& rec) {
+    // The run's own saved state, in memory: what it started with, and nothing it writes stays.
+    std::unique_ptr<rt::PrefStore> store = rt::PrefStore::InMemory();
+    for (const auto& e : rec.prefs) {
+        if (const int* i = std::get_if<int>(&e.value)) store->SetInt(e.key, *i);
+        else if (const float* f = std::get_if<float>(&e.value)) store->SetFloat(e.key, *f);
+        else store->SetString(e.key, std::get<std::string>(e.value));
+    }
+    rt::Prefs::Install(store.get());
+    // Its settings first: the recorded screen below wins over the window size they ask for.
+    GameSettings::ApplyAll();
     if (auto p = rt::Platform::Parse(rec.Get("platform", "desktop"))) rt::Platform::Override(*p);
     else rt::Log::Error("Replay: unknown platform '" + rec.Get("platform") + "'; playing on this one");
     rt::Platform::SetDeveloperMode(rec.Get("debug") == "1");
@@ -67,14 +77,5 @@ std::unique_ptr<rt::PrefStore> RunReplay::Begin(rt::Engine& engine, const rt::Re
     if (std::int64_t game = 0, real = 0, frames = 0; clock >> game >> real >> frames) rt::Time::Restore(game, real, frames);
     std::istringstream remainder(rec.Get("remainder"));
     if (std::int64_t r = 0; remainder >> r && r >= 0 && r < rt::Time::kFixedStepNanos) engine.SetFixedStepRemainder(r);
-    // The run's own saved state, in memory: what it started with, and nothing it writes stays.
-    std::unique_ptr<rt::PrefStore> store = rt::PrefStore::InMemory();
-    for (const auto& e : rec.prefs) {
-        if (const int* i = std::get_if<int>(&e.value)) store->SetInt(e.key, *i);
-        else if (const float* f = std::get_if<float>(&e.value)) store->SetFloat(e.key, *f);
-        else store->SetString(e.key, std::get<std::string>(e.value));
-    }
-    rt::Prefs::Install(store.get());
-    GameSettings::ApplyAll();
     return store;
 }
