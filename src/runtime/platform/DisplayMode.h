@@ -1,5 +1,6 @@
 // The player's display choices the window applies: a window size, vsync, and the frame-rate cap
-// the windowed loop paces to (on top of Screen's target frame rate).
+// the windowed loop paces to (on top of Screen's target frame rate). A new engine starts them
+// afresh, so no run or test inherits another's request.
 #pragma once
 
 #include <optional>

@@ -3,6 +3,7 @@
 
 #include "runtime/input/Input.h"
 #include "runtime/log/Log.h"
+#include "runtime/platform/DisplayMode.h"
 #include "runtime/scene/ReferenceRemap.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/time/Time.h"
@@ -33,6 +34,7 @@ Engine::Engine() {
     g_engine = this;
     Time::Reset();
     Input::Reset();
+    DisplayMode::Reset();
 }
 
 Engine::~Engine() {
