@@ -1,14 +1,19 @@
 // Command-line parsing.
 #include "Options.h"
 
+#include "runtime/log/Log.h"
+
 #include <charconv>
 #include <string_view>
 
 namespace {
-bool ParseInt(std::string_view text, std::int64_t& out) {
+template <class Number>
+bool ParseNumber(std::string_view text, Number& out) {
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && p == text.data() + text.size();
 }
+// A command-line word as an error message may echo it.
+std::string Shown(std::string_view word) { return rt::Log::Printable(word); }
 }  // namespace
 
 const char* UsageText() {
@@ -26,7 +31,10 @@ const char* UsageText() {
            "  --record FILE       keep the run (its scene, seed, saved state and inputs) in FILE\n"
            "  --replay FILE       play a kept run back; it ends as the recorded one did\n"
            "  --debug             enable developer-only keys\n"
-           "When a run ends, one line is printed: scene=NAME frames=N outcome=WORD [key=value...]\n";
+           "When a run ends, one line is printed: scene=NAME frames=N outcome=WORD [key=value...];\n"
+           "saved=no joins it when progress could not be saved.\n"
+           "Exit status: 0 after a run, 1 when the scene, the screenshot or the recording failed,\n"
+           "2 for a bad command line, 3 when progress could not be saved.\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -34,7 +42,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 error = std::string(a) + " needs a value";
                 return false;
             }
@@ -53,17 +61,23 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         else if (a == "--audio-out") { if (!value(o.audioOut)) return std::nullopt; }
         else if (a == "--record") { if (!value(o.record)) return std::nullopt; }
         else if (a == "--replay") { if (!value(o.replay)) return std::nullopt; }
-        else if (a == "--frames" || a == "--seed") {
+        else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
-            std::int64_t n = 0;
-            if (!ParseInt(v, n) || n < 0) {
-                error = std::string(a) + " needs a whole number, not '" + v + "'";
+            if (!ParseNumber(v, o.frames) || o.frames < 0) {
+                error = "--frames needs a whole number, not '" + Shown(v) + "'";
                 return std::nullopt;
             }
-            if (a == "--frames") o.frames = n;
-            else o.seed = static_cast<std::uint64_t>(n);
+        } else if (a == "--seed") {
+            // Any 64-bit seed, as the random numbers take it.
+            std::uint64_t seed = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, seed)) {
+                error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + Shown(v) + "'";
+                return std::nullopt;
+            }
+            o.seed = seed;
         } else {
-            error = "unknown option '" + std::string(a) + "'";
+            error = "unknown option '" + Shown(a) + "'";
             return std::nullopt;
         }
     }

@@ -11,7 +11,6 @@
 #include "runtime/prefs/PrefStore.h"
 #include "runtime/platform/Screen.h"
 #include "runtime/scene/Engine.h"
-#include "runtime/ui/ScreenSize.h"
 
 #include <cstdio>
 
@@ -77,23 +76,19 @@ bool RunSession::NextFrame(rt::Engine& engine, std::int64_t measured, std::int64
     if (player_->done()) return false;
     const rt::Recording::Frame& f = player_->Feed();
     if (f.screenWidth > 0 && f.screenHeight > 0) {
-        if (headless) {
-            rt::Screen::SetSize(f.screenWidth, f.screenHeight);
-            rt::ScreenSize::Set(f.screenWidth, f.screenHeight);
-        } else {
-            rt::DisplayMode::RequestWindowSize(f.screenWidth, f.screenHeight);
-        }
+        if (headless) rt::Screen::SetSize(f.screenWidth, f.screenHeight);
+        else rt::DisplayMode::RequestWindowSize(f.screenWidth, f.screenHeight);
     }
     if (f.quitFirst && !engine.quitRequested()) engine.Quit();
     nanos = f.nanos;
     return true;
 }
 
-bool RunSession::End(rt::Engine& engine, std::int64_t frames, std::int64_t limit, bool quitRequested) {
+bool RunSession::End(rt::Engine& engine, bool framesRanOut, bool quitRequested) {
     if (rt::RunReport::outcome() == "ok") {
         const bool recordedQuit = player_ && player_->recording().Get("end") == "quit";
         const std::string word = player_ ? (quitRequested && recordedQuit ? "quit" : "frames")
-                                         : (frames >= limit ? "frames" : "quit");
+                                         : (framesRanOut ? "frames" : "quit");
         rt::RunReport::SetOutcome(word);
     }
     if (RunTrace* trace = engine.FindSystem<RunTrace>()) {

@@ -31,9 +31,10 @@ public:
     // The next frame's real nanoseconds: the recorded ones (with the frame's input fed, and its
     // screen size and quit applied), else `measured`. False when a replay has run out.
     bool NextFrame(rt::Engine& engine, std::int64_t measured, std::int64_t& nanos, bool headless);
-    // After the last frame: the outcome word and the trace into the summary line, the recording
-    // saved. False when the recording could not be written.
-    bool End(rt::Engine& engine, std::int64_t frames, std::int64_t limit, bool quitRequested);
+    // After the last frame: the outcome word (frames that ran out, or a quit asked for before the
+    // run ended) and the trace into the summary line, the recording saved. False when the
+    // recording could not be written.
+    bool End(rt::Engine& engine, bool framesRanOut, bool quitRequested);
 
     bool replaying() const { return static_cast<bool>(player_); }
     bool recording() const { return static_cast<bool>(recorder_); }

@@ -8,7 +8,7 @@
 
 class RunTrace : public rt::System {
 public:
-    int Order() const override { return 2000; }
+    static constexpr rt::SystemPlace kPlace = rt::SystemPlace::Observer;
     void AfterLateUpdate() override;
     std::uint64_t value() const { return hash_; }
 

@@ -1,6 +1,7 @@
 // The windowed runner: a window with a GL renderer on the start scene, paced to the target frame
 // rate, until the window closes, the game quits or --frames runs out.
 #include "Game.h"
+#include "LeakCheck.h"
 
 #include "runtime/input/GamepadSystem.h"
 #include "runtime/log/Log.h"
@@ -14,8 +15,6 @@
 #include "runtime/render/RenderSystem.h"
 #include "runtime/render/Screenshot.h"
 #include "runtime/scene/Engine.h"
-#include "runtime/ui/ScreenSize.h"
-#include "runtime/ui/UiSystem.h"
 
 #include <chrono>
 #include <cstdio>
@@ -51,11 +50,9 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
         return 1;
     }
     rt::Log::Info("Drawing with " + backend->description());
+    KeepGraphicsDriverLoaded();
     rt::WindowSystem& input = engine.GetSystem<rt::WindowSystem>();
-    input.SetSizeHook([](int w, int h) { rt::ScreenSize::Set(w, h); });
     input.Attach(window.get());
-    // A phone shows its on-screen keyboard while a text field is being edited.
-    rt::UiSystem::SetTextInputHook([](bool active) { rt::Screen::SetTextInputWanted(active); });
     rt::RenderSystem& renderer = engine.GetSystem<rt::RenderSystem>();
     renderer.SetBackend(std::move(backend));
     // The GL objects must go while the context still exists, whichever way this returns.
@@ -65,7 +62,6 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
         ~Detach() {
             renderer.SetBackend(nullptr);
             input.Attach(nullptr);
-            rt::UiSystem::SetTextInputHook(nullptr);
         }
     } detach{input, renderer};
 
@@ -77,7 +73,7 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
     if (!engine.LoadSceneNow(scene)) {
         rt::RunReport::SetOutcome("error");
         std::printf("%s\n", rt::RunReport::Line(scene, 0).c_str());
-        return 1;
+        return kExitFailed;
     }
 
     const std::int64_t limit =
@@ -98,6 +94,7 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
         // Read before the swap: afterwards the back buffer's contents are undefined.
         if (wantShot && (frames == limit || engine.quitRequested())) shotTaken = renderer.backend().ReadPixels(shot);
         window->Swap();
+        KeepSaving();
         if (session.replaying()) {
             // A replay keeps the recorded pace.
             const std::int64_t left = nanos - (NowNanos() - now);
@@ -106,18 +103,14 @@ int RunWindowed(rt::Engine& engine, const Options& options) {
             limiter.Wait(fps);
         }
     }
-    const bool quit = engine.quitRequested();
-    if (!quit) engine.Quit();
-
+    // EndRun quits the engine: it tells a quit of the game's own from frames that ran out.
     int code = 0;
     if (wantShot) {
         if (!shotTaken) error = "no frame was drawn";
         if (!shotTaken || !rt::Screenshot::WritePng(shot, options.screenshot, error)) {
             rt::Log::Error("Screenshot not saved: " + error);
-            code = 1;
+            code = kExitFailed;
         }
     }
-    if (!session.End(engine, frames, limit, quit)) code = 1;
-    std::printf("%s\n", rt::RunReport::Line(engine.activeSceneName(), frames).c_str());
-    return code;
+    return EndRun(engine, options, frames, frames >= limit, code);
 }

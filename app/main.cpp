@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     rt::Engine engine;
-    if (!SetUpGame(engine, *options)) return 1;
+    if (!SetUpGame(engine, *options)) return kExitFailed;
     return options->headless ? RunHeadless(engine, *options) : RunWindowed(engine, *options);
 }

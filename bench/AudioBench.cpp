@@ -1,5 +1,6 @@
 // Costs of sound: playing an effect on an emitter that already has its source (must allocate
-// nothing), one frame of the audio system with many sources playing, and synthesising the bank.
+// nothing), one frame of the audio system with many sources playing (mixed in software), and
+// synthesising the bank (its time and the memory its samples take).
 #include "core/NewAudioManager.h"
 
 #include "runtime/audio/AudioSource.h"
@@ -84,9 +85,14 @@ BENCHMARK(BM_AudioFrameWith64PlayingSources)->Unit(benchmark::kMicrosecond);
 
 void BM_SynthesiseTheWholeBank(benchmark::State& state) {
     rt::Log::SetQuiet(true);
+    rt::Engine engine;  // the run whose library takes the clips
     int clips = 0;
     for (auto _ : state) clips = rt::SoundBank::LoadDirectory(rt::SoundBank::DefaultDir());
     state.counters["clips"] = clips;
+    double bytes = 0.0;
+    for (const std::string& n : rt::AudioClip::Names())
+        if (rt::AudioClipPtr c = rt::AudioClip::FindLoaded(n)) bytes += static_cast<double>(c->bytes());
+    state.counters["MB"] = bytes / 1e6;  // the samples the bank keeps
 }
 BENCHMARK(BM_SynthesiseTheWholeBank)->Unit(benchmark::kMillisecond)->Iterations(5);
 

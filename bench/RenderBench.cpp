@@ -3,9 +3,12 @@
 // the CPU side of assembling that frame, and start-up to the first drawn frame. Every measured
 // frame is finished (glFinish): the offscreen swap does not flush, so unfinished frames look free.
 // Times are wall-clock per frame; "CPU" includes llvmpipe's worker threads.
+#include "runtime/data/SceneLoader.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/Screen.h"
 #include "runtime/platform/Window.h"
+#include "runtime/prefs/PrefStore.h"
+#include "runtime/prefs/Prefs.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/GlBackend.h"
 #include "runtime/render/Light.h"
@@ -84,7 +87,6 @@ void BuildScene(int boxes) {
 
 void RenderedFrame(benchmark::State& state, int boxes) {
     rt::Log::SetQuiet(true);
-    rt::Screen::Reset();
     rt::Engine engine;
     GlRig rig(engine);
     if (!rig.gl) {
@@ -107,7 +109,6 @@ BENCHMARK(BM_EmptyFrameClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime
 // Our own CPU work per frame: culling, sorting and matrices for 500 renderers, no GPU.
 void BM_AssembleFrame500Boxes(benchmark::State& state) {
     rt::Log::SetQuiet(true);
-    rt::Screen::Reset();
     rt::Engine engine;
     BuildScene(500);
     rt::RenderSystem& rs = engine.GetSystem<rt::RenderSystem>();
@@ -120,7 +121,6 @@ BENCHMARK(BM_AssembleFrame500Boxes)->Unit(benchmark::kMicrosecond);
 void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
     rt::Log::SetQuiet(true);
     for (auto _ : state) {
-        rt::Screen::Reset();
         rt::Engine engine;
         GlRig rig(engine);
         if (!rig.gl) {
@@ -135,5 +135,33 @@ void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartupToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The game's own start: window and context, the content's start-up scene read and built (with the
+// shared assets and sounds made on first use), and its first frame drawn.
+void BM_StartupToFirstDrawnFrameOfSplash(benchmark::State& state) {
+    rt::Log::SetQuiet(true);
+    auto store = rt::PrefStore::InMemory();
+    rt::Prefs::Install(store.get());
+    for (auto _ : state) {
+        rt::Screen::Reset();
+        rt::Engine engine;
+        GlRig rig(engine);
+        if (!rig.gl) {
+            state.SkipWithError(("no GL: " + rig.error).c_str());
+            break;
+        }
+        engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
+        if (!engine.LoadSceneNow("Splash")) {
+            state.SkipWithError("Splash not loaded");
+            break;
+        }
+        rig.Frame(engine);
+        state.PauseTiming();
+        rig.Release(engine);
+        state.ResumeTiming();
+    }
+    rt::Prefs::Install(nullptr);
+}
+BENCHMARK(BM_StartupToFirstDrawnFrameOfSplash)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace

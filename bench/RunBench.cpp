@@ -165,4 +165,21 @@ void BM_SceneSwitchFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneSwitchFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// The frame that switches into each of the heavier scenes of the game, from the endless climb.
+const char* const kSwitchScenes[] = {"Endless", "Endless_Harder", "Level_15", "StoryMenu", "MainMenu"};
+
+void BM_SceneSwitchFrameInto(benchmark::State& state) {
+    const char* scene = kSwitchScenes[state.range(0)];
+    state.SetLabel(scene);
+    EndlessRun run(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.engine.LoadSceneNow("Endless");
+        run.engine.LoadScene(scene);
+        state.ResumeTiming();
+        run.engine.Step();
+    }
+}
+BENCHMARK(BM_SceneSwitchFrameInto)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(30);
+
 }  // namespace

@@ -108,6 +108,7 @@ const std::string& ContentDir() {
 
 void BM_LoadScene300(benchmark::State& state) {
     rt::Log::SetQuiet(true);
+    rt::Engine engine;  // the registries and the template cache the data resolves in
     rt::SceneLoader loader(ContentDir());
     std::string error;
     for (auto _ : state) {

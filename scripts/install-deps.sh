@@ -5,10 +5,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang
   libsdl2-dev libepoxy-dev libegl1 libegl-mesa0 libgl1-mesa-dri
-  libbullet-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev
+  libbullet-dev libopenal-dev libsndfile1-dev libsqlite3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libglm-dev libspdlog-dev libfmt-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth python3
 )
 
 missing=()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all;
-# then builds and runs them again with clang at -O2, which meets coroutine faults g++ lets through
-# (and is the compiler of the phone toolchains).
+# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all, one test
+# per process, then once more all in one process in a shuffled order (QUENDRAL_SHUFFLE_SEED picks
+# the order; by default it changes every run and is printed), which shows state one test leaves
+# for another; then builds and runs them again with clang at -O2, which meets coroutine faults g++
+# lets through (and is the compiler of the phone toolchains). Both builds treat warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,12 +11,24 @@ jobs=${QUENDRAL_JOBS:-$(nproc)}
 # Unoptimised with light debug information and precompiled headers: the sanitizers see as much,
 # and the build costs less than half the CPU (CI has two cores).
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENDRAL_SANITIZE=ON -DQUENDRAL_PCH=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" >/dev/null
+  -DQUENDRAL_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" >/dev/null
 cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
-(cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600)
-CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The long simulated climbs (minutes of play each) run in the optimised build below; under the
+# unoptimised sanitizers they would take most of CI's time and see no code the shorter runs miss.
+long_runs='TwentyMinutesOfEndless|AbilitiesPlay[.]|ClimbingLevelsTest|AutopilotClimbsTheEndlessTower'
+(cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600 -E "$long_runs")
+# Short rounds of the probes; run them alone for the full rounds (each script's --help).
+python3 scripts/probe-kill-loop.py --build build/asan --writer-kills 20 --game-kills 3
+python3 scripts/probe-locked-store.py --build build/asan --rounds 1
+python3 scripts/probe-content-fuzz.py --build build/asan --runs 12
+CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENDRAL_WERROR=ON >/dev/null
 cmake --build build/clang -j "$jobs"
 (cd build/clang && ctest --output-on-failure -j "$jobs" --timeout 600)
+# The whole suite once more as one process in a random order: a test that leans on another's
+# leftovers fails here (one test per process hides that). In the optimised build, where it is quick.
+seed=${QUENDRAL_SHUFFLE_SEED:-$((RANDOM % 99999 + 1))}
+echo "All tests in one process, shuffled with QUENDRAL_SHUFFLE_SEED=$seed"
+build/clang/quendral_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1

@@ -58,6 +58,8 @@ void CharacterCreationContinue::Update() {
 }
 
 void CharacterCreationContinue::StoreNewCharacter(const std::string& name) {
+    // A character is its name and its starting gold: stored together.
+    rt::Prefs::Batch batch;
     rt::Prefs::SetFloat(ConstStrings::WalletMoney, StartingGold);
     rt::Prefs::SetString(ConstStrings::CharacterName, CharacterName::Clean(name));
 }

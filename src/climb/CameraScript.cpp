@@ -14,6 +14,7 @@ namespace {
 const bool registered = rt::RegisterComponent<CameraScript>("CameraScript")
                             .Field("horizontalMotionPercentage", &CameraScript::horizontalMotionPercentage)
                             .Field("horizontalMotionSpeed", &CameraScript::horizontalMotionSpeed)
+                            .Field("lockVerticalMotion", &CameraScript::lockVerticalMotion)
                             .Method("LockVerticalMotion", &CameraScript::LockVerticalMotion)
                             .Done();
 }

@@ -24,9 +24,8 @@ const bool registered = rt::RegisterComponent<ControllerBase>("ControllerBase")
 }
 
 rt::Ref<rt::Component> ControllerBase::FindDash() const {
-    for (const auto& c : gameObject().components())
-        if (dynamic_cast<DashControl*>(c.get()) && !c->engineState().pendingDestroy) return c.get();
-    return nullptr;
+    DashControl* dash = gameObject().GetComponent<DashControl>();
+    return dash ? dynamic_cast<rt::Component*>(dash) : nullptr;
 }
 
 DashControl* ControllerBase::dashAbility() const { return dynamic_cast<DashControl*>(dash_.get()); }

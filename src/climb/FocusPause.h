@@ -11,6 +11,7 @@ class PauseButton;
 
 class FocusPause : public rt::System {
 public:
+    static constexpr rt::SystemPlace kPlace = rt::SystemPlace::Game;
     void AfterSequences(float dt) override;
 
     bool muted() const { return muted_; }

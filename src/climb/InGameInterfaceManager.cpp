@@ -12,7 +12,9 @@
 #include "core/ConstStrings.h"
 #include "core/GameStatistics.h"
 #include "core/NewAudioManager.h"
+#include "core/StoredValues.h"
 #include "economy/Bank.h"
+#include "levels/LevelEndTrigger.h"
 #include "runtime/anim/Animation.h"
 #include "runtime/log/Log.h"
 #include "runtime/prefs/Prefs.h"
@@ -50,6 +52,7 @@ void InGameInterfaceManager::Start() {
         rt::Log::Error("InGameInterfaceManager on '" + gameObject().name + "': no avatar tagged \"Player\"");
     }
     firstPosition = PlayerHeightReader::PlayerMaxHeight();
+    levelWasComplete_ = LevelEndTrigger::LevelComplete;  // not this run's win
     ResetPotionPrice();
     ShowWallet();
     if (potionPrice) potionPrice->SetText(text_.Default(static_cast<float>(GetPotionPrice())));
@@ -57,7 +60,10 @@ void InGameInterfaceManager::Start() {
 }
 
 void InGameInterfaceManager::Update() {
-    height = PlayerHeightReader::PlayerMaxHeight() - firstPosition;
+    if (LevelEndTrigger::LevelComplete && !levelWasComplete_) wonInThisRun_ = true;
+    levelWasComplete_ = LevelEndTrigger::LevelComplete;
+    // The climb ends where the level is won: bounces on the roof add nothing to it.
+    if (!wonInThisRun_) height = PlayerHeightReader::PlayerMaxHeight() - firstPosition;
     if (inGameCoinsDisplay) inGameCoinsDisplay->SetText(text_.Default(CoinTracker::NumCoins));
     if (heighDisplay) heighDisplay->SetText(text_.OneDecimal(height));
     ShowWallet();
@@ -109,16 +115,7 @@ int InGameInterfaceManager::GetPotionPrice() {
         rt::Prefs::SetInt(ConstStrings::AscendPotionPrice, startPrice);
         return startPrice;
     }
-    const int price = rt::Prefs::GetInt(ConstStrings::AscendPotionPrice, startPrice);
-    // A price below 1 is damaged data; paying it would hand out coins.
-    if (price < 1) {
-        if (!reportedPrice_)
-            rt::Log::Error("Stored " + std::string(ConstStrings::AscendPotionPrice) + " " + std::to_string(price) +
-                           " is not a price; using " + std::to_string(startPrice));
-        reportedPrice_ = true;
-        return startPrice;
-    }
-    return price;
+    return StoredValues::GetInt(ConstStrings::AscendPotionPrice, startPrice);
 }
 
 void InGameInterfaceManager::UpdatePotionPrice() {
@@ -148,6 +145,8 @@ bool InGameInterfaceManager::BuyPotion() {
         Audio2DManager::PlayInvalidSound();
         return false;
     }
+    // The payment and the next price are saved together.
+    rt::Prefs::Batch batch;
     // The wallet's share is counted by the bank as it pays.
     GameStatistics::Add(GameStatistics::kCoinsSpent, std::min(std::max(CoinTracker::NumCoins, 0.f), static_cast<float>(price)));
     GameStatistics::Add(GameStatistics::kPotions);
@@ -166,6 +165,7 @@ void InGameInterfaceManager::AddCoinsToWallet() {
         inGameCoinsDisplay.reset();
     }
     Bank& bank = Bank::Instance();
+    rt::Prefs::Batch batch;
     bank.SetWalletMoney(bank.GetWalletMoney() + CoinTracker::NumCoins);
     bank.SetInGameCollectedMoney(bank.GetInGameCollectedMoney() + CoinTracker::NumCoins);
 }

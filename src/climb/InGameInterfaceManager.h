@@ -18,7 +18,7 @@ public:
     rt::Ref<rt::Text> coinDisplay;         // the wallet
     rt::Ref<rt::Text> heighDisplay;        // optional: the climbed height
     rt::Ref<rt::Text> inGameCoinsDisplay;  // optional: the run's coins
-    float height = 0.f;                    // PlayerMaxHeight - firstPosition
+    float height = 0.f;                    // PlayerMaxHeight - firstPosition, until the level is won
     rt::Ref<rt::Text> potionPrice;
     int startPrice = 5;                          // price when none is stored
     std::vector<rt::Ref<rt::GameObject>> lives;  // icon k (from 1) is entry k - 1
@@ -54,6 +54,9 @@ public:
     bool BuyPotion();
     // Banks the run's coins into the wallet and the bank's tally of gathered gold.
     void AddCoinsToWallet();
+    // The level was won during this run (the flag it reads may be left over from a scene before:
+    // a dragon's death sets it, and only a roof clears it).
+    bool WonInThisRun() const { return wonInThisRun_; }
     void AchievementsCheck();
 
 private:
@@ -62,5 +65,6 @@ private:
 
     static inline rt::Ref<InGameInterfaceManager> mInstance;
     NumberText text_;
-    bool reportedPrice_ = false;
+    bool levelWasComplete_ = false;
+    bool wonInThisRun_ = false;
 };

@@ -2,21 +2,27 @@
 #include "climb/PauseButton.h"
 
 #include "climb/Pause.h"
+#include "climb/PlayerEntity.h"
 #include "climb/TowerAbility.h"
-#include "core/KeyCode.h"
 #include "core/Mediator.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/time/Time.h"
 
 namespace {
-const bool registered = KeyCode::Register() && rt::RegisterComponent<PauseButton>("PauseButton")
-                                                   .Field("PauseKey", &PauseButton::PauseKey)
-                                                   .Method("OnClick", &PauseButton::OnClick)
-                                                   .Method("SetPaused", &PauseButton::SetPaused)
-                                                   .Done();
+const bool registered = rt::RegisterComponent<PauseButton>("PauseButton")
+                            .Field("PauseKey", &PauseButton::PauseKey)
+                            .Method("OnClick", &PauseButton::OnClick)
+                            .Method("SetPaused", &PauseButton::SetPaused)
+                            .Done();
 }
 
 void PauseButton::Start() { IsPaused = false; }
+
+bool PauseButton::ClimbUnderWay() {
+    const Mediator* m = Mediator::Instance();
+    const PlayerEntity* p = m ? m->Player.get() : nullptr;
+    return !p || p->InRun();
+}
 
 void PauseButton::Update() {
     if (rt::Input::GetKeyDown(PauseKey)) SetPaused(!IsPaused);
@@ -25,6 +31,8 @@ void PauseButton::Update() {
 void PauseButton::OnClick() { SetPaused(!IsPaused); }
 
 void PauseButton::SetPaused(bool toSet) {
+    // Pausing is for a climb under way: over an end screen it would stack the pause menu on it.
+    if (toSet && !ClimbUnderWay()) return;
     IsPaused = toSet;
     if (const Mediator* m = Mediator::Instance(); m && m->PauseMenu) m->PauseMenu->SetActive(toSet);
     if (toSet) {

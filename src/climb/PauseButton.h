@@ -16,7 +16,11 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // Pausing is refused once the run has ended; resuming always works.
     void SetPaused(bool toSet);
     // Toggles the pause.
     void OnClick();
+
+private:
+    static bool ClimbUnderWay();
 };

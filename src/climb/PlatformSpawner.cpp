@@ -9,6 +9,10 @@
 #include "runtime/random/Random.h"
 #include "runtime/scene/TypeRegistry.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace {
 const bool registered = rt::RegisterComponent<PlatformSpawner>("PlatformSpawner")
                             .Field("Platforms", &PlatformSpawner::Platforms)
@@ -23,18 +27,22 @@ void PlatformSpawner::Start() {
     Mediator* m = Mediator::Instance();
     float prev = m && m->Player ? m->Player->transform().position().y : transform().position().y;
     const float own = transform().position().y;
-    // Steps that may be negative, or never above zero, may never reach the spawner (the fill would
-    // not end) and would place a platform every frame during play: such a spawner stands down.
-    if (MinSpawnDistance < 0.f || MaxSpawnDistance <= 0.f) {
-        rt::Log::Error("PlatformSpawner '" + gameObject().name +
-                       "': MinSpawnDistance must be at least 0 and MaxSpawnDistance above 0; no platforms placed");
+    // A range that cannot climb would never end the fill and would place a platform every frame
+    // during play: such a spawner stands down.
+    if (!StepsAreSound()) {
         m_prevHeight = own;
         SetEnabled(false);
         return;
     }
-    for (;;) {
-        m_actualSpawnDistance = rt::Random::Range(MinSpawnDistance, MaxSpawnDistance);
+    for (int placed = 0;; ++placed) {
+        m_actualSpawnDistance = std::max(rt::Random::Range(MinSpawnDistance, MaxSpawnDistance), kMinStep);
         if (prev >= own) break;
+        if (placed == kMaxStartPlatforms) {
+            rt::Log::Error("PlatformSpawner '" + gameObject().name + "': the start fill stops at " +
+                           std::to_string(kMaxStartPlatforms) + " platforms, " + std::to_string(own - prev) +
+                           " units below the spawner");
+            break;
+        }
         SpawnPlatform(prev + m_actualSpawnDistance, 360.f);
         prev += m_actualSpawnDistance;
     }
@@ -46,11 +54,26 @@ void PlatformSpawner::Update() {
     if (y - m_prevHeight < m_actualSpawnDistance) return;
     SpawnPlatform(y, RotationValue);
     m_prevHeight = y;
-    m_actualSpawnDistance = rt::Random::Range(MinSpawnDistance, MaxSpawnDistance);
+    // A range set unsound during play keeps the last sound step.
+    if (StepsAreSound()) m_actualSpawnDistance = std::max(rt::Random::Range(MinSpawnDistance, MaxSpawnDistance), kMinStep);
+}
+
+bool PlatformSpawner::StepsAreSound() {
+    // Written so that NaN fails too; an infinite range would draw infinite or NaN steps.
+    if (MinSpawnDistance >= 0.f && MaxSpawnDistance >= kMinStep && std::isfinite(MaxSpawnDistance)) {
+        reportedSteps_ = false;
+        return true;
+    }
+    if (!reportedSteps_)
+        rt::Log::Error("PlatformSpawner '" + gameObject().name + "': steps from " + std::to_string(MinSpawnDistance) +
+                       " to " + std::to_string(MaxSpawnDistance) + " refused: MinSpawnDistance must be at least 0 " +
+                       "and MaxSpawnDistance at least " + std::to_string(kMinStep) + " and finite");
+    reportedSteps_ = true;
+    return false;
 }
 
 rt::GameObject* PlatformSpawner::SpawnPlatform(float y, float angle) {
-    if (Platforms.empty() || !SpawnAlongRadius) return nullptr;
+    if (Platforms.empty() || !SpawnAlongRadius || y > ceiling_) return nullptr;
     Mediator* m = Mediator::Instance();
     const glm::vec3 ref = m && m->Player ? m->Player->transform().position() : transform().position();
     const glm::vec3 p = SpawnAlongRadius->GetProjectedPointAlongRadiusWithinRandomAngle(ref, angle, {0, 1, 0});

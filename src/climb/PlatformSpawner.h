@@ -4,6 +4,7 @@
 
 #include "runtime/scene/Component.h"
 
+#include <limits>
 #include <vector>
 
 class DefineSphere;
@@ -18,8 +19,22 @@ public:
     rt::Ref<DefineSphere> SpawnAlongRadius;
     float RotationValue = 180.f;
 
+    // The shortest step that may be drawn, and the most platforms the start fill places: smaller
+    // steps (or more platforms) would fill the climb faster than anyone climbs it.
+    static constexpr float kMinStep = 0.1f;
+    static constexpr int kMaxStartPlatforms = 500;
+
     void Start() override;
     void Update() override;
-    // Places one platform at height `y` within ±`angle` degrees of the avatar's bearing.
+    // Places one platform at height `y` within ±`angle` degrees of the avatar's bearing; none above
+    // the ceiling.
     rt::GameObject* SpawnPlatform(float y, float angle);
+    // A level's roof: nothing is placed above it, so nothing is left to climb past it.
+    void SetCeiling(float y) { ceiling_ = y; }
+
+private:
+    // Whether the step range may be drawn from; says once why not.
+    bool StepsAreSound();
+    bool reportedSteps_ = false;
+    float ceiling_ = std::numeric_limits<float>::infinity();
 };

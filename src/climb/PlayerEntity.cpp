@@ -12,6 +12,7 @@
 #include "core/GameStatistics.h"
 #include "core/Mediator.h"
 #include "core/NewAudioManager.h"
+#include "core/StoredValues.h"
 #include "economy/Bank.h"
 #include "levels/LevelEndTrigger.h"
 #include "runtime/particles/ParticleSystem.h"
@@ -54,14 +55,13 @@ void PlayerEntity::PlayAt(const std::string& clip, rt::GameObject* emitter) {
     NewAudioManager::PlaySound(clip, emitter, -1.f);
 }
 
-void PlayerEntity::Awake() { life = rt::Prefs::GetInt(ConstStrings::Life, 0); }
+void PlayerEntity::Awake() { life = StoredValues::GetInt(ConstStrings::Life, 0); }
 
 void PlayerEntity::Start() {
     IsDoomed = false;
     rt::Transform* male = transform().Find("Male");
     rt::Transform* female = transform().Find("Female");
-    const bool isFemale = rt::Prefs::HasKey(ConstStrings::CharacterGender) &&
-                          rt::Prefs::GetInt(ConstStrings::CharacterGender) != ConstStrings::Male;
+    const bool isFemale = StoredValues::GetInt(ConstStrings::CharacterGender, ConstStrings::Male) != ConstStrings::Male;
     rt::Transform* keep = isFemale ? female : male;
     rt::Transform* drop = isFemale ? male : female;
     if (drop) rt::Destroy(&drop->gameObject());
@@ -111,16 +111,24 @@ void PlayerEntity::FixedUpdate() {
     rt::Rigidbody* rb = Body();
     if (!rb) return;
     const bool thrustOver = PotionTimer.checkTimer();
-    if (!thrustOver) {
-        rb->AddForce(glm::vec3(0.f, GoingUpAcceleration * rt::Time::fixedDeltaTime(), 0.f), rt::ForceMode::Force);
-        const glm::vec3 v = rb->velocity();
-        if (glm::dot(v, v) > PotionMaxVelocity * PotionMaxVelocity)
+    const bool atCeiling = UseAscendCeiling && transform().position().y >= AscendCeiling;
+    // The thrust's force acts in the world's step after this one. So the limit is held for the
+    // speed that step leaves, and at the ceiling no force is added: held for the speed before the
+    // step, the avatar would fly a step's thrust (0.6 units/s with the avatar's own) above the
+    // limit, and creep up through the ceiling at that speed.
+    if (!thrustOver && !atCeiling) {
+        const float dt = rt::Time::fixedDeltaTime();
+        const float force = GoingUpAcceleration * dt;
+        const glm::vec3 after = rb->velocity() + glm::vec3(0.f, force * dt / (rb->mass > 0.f ? rb->mass : 1.f), 0.f);
+        if (glm::dot(after, after) > PotionMaxVelocity * PotionMaxVelocity)
             rb->SetVelocity(glm::vec3(0.f, PotionMaxVelocity, 0.f));
-    } else if (rb->velocity().y <= 0.f) {
+        else
+            rb->AddForce(glm::vec3(0.f, force, 0.f), rt::ForceMode::Force);
+    } else if (thrustOver && rb->velocity().y <= 0.f) {
         SetPotionActive(false);
     }
     rb->useGravity = thrustOver;
-    if (UseAscendCeiling && transform().position().y >= AscendCeiling) rb->SetVelocity(glm::vec3(0.f));
+    if (atCeiling) rb->SetVelocity(glm::vec3(0.f));
 }
 
 void PlayerEntity::Update() {
@@ -168,7 +176,7 @@ void PlayerEntity::Die() {
 }
 
 bool PlayerEntity::Revive() {
-    const int lives = rt::Prefs::GetInt(ConstStrings::Life, 0);
+    const int lives = StoredValues::GetInt(ConstStrings::Life, 0);
     if (lives == 0) return false;
     if (LevelEndTrigger::LevelComplete) return false;
     if (InGameInterfaceManager* hud = InGameInterfaceManager::Instance()) hud->RemoveLife(lives);

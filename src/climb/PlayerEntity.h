@@ -59,6 +59,8 @@ public:
     void ActivateReviveState();
     void DeactivateReviveState();
     bool isDead() const { return m_IsDead || m_IsReviving; }
+    // The run goes on: the avatar has not died and no end screen has put it away.
+    bool InRun() const { return !m_IsDead && gameObject().activeInHierarchy(); }
     void AchievementsCheck();
 
 private:

@@ -5,7 +5,6 @@
 #include "climb/InGameInterfaceManager.h"
 #include "climb/Pause.h"
 #include "climb/PlayerEntity.h"
-#include "core/KeyCode.h"
 #include "core/Mediator.h"
 #include "core/NewAudioManager.h"
 #include "economy/Bank.h"
@@ -15,17 +14,17 @@
 #include "runtime/ui/Text.h"
 
 namespace {
-const bool registered = KeyCode::Register() && rt::RegisterComponent<PotionButton>("PotionButton")
-                                                   .Field("keyToActivate", &PotionButton::keyToActivate)
-                                                   .Field("PotionSound", &PotionButton::PotionSound)
-                                                   .Field("theAscendButton", &PotionButton::theAscendButton)
-                                                   .Field("ascendBackground", &PotionButton::ascendBackground)
-                                                   .Field("ascendIcon", &PotionButton::ascendIcon)
-                                                   .Field("priceLabel", &PotionButton::priceLabel)
-                                                   .Field("coinIcon", &PotionButton::coinIcon)
-                                                   .Field("_tutorialArrow", &PotionButton::_tutorialArrow)
-                                                   .Method("OnClick", &PotionButton::OnClick)
-                                                   .Done();
+const bool registered = rt::RegisterComponent<PotionButton>("PotionButton")
+                            .Field("keyToActivate", &PotionButton::keyToActivate)
+                            .Field("PotionSound", &PotionButton::PotionSound)
+                            .Field("theAscendButton", &PotionButton::theAscendButton)
+                            .Field("ascendBackground", &PotionButton::ascendBackground)
+                            .Field("ascendIcon", &PotionButton::ascendIcon)
+                            .Field("priceLabel", &PotionButton::priceLabel)
+                            .Field("coinIcon", &PotionButton::coinIcon)
+                            .Field("_tutorialArrow", &PotionButton::_tutorialArrow)
+                            .Method("OnClick", &PotionButton::OnClick)
+                            .Done();
 
 PlayerEntity* Avatar() {
     const Mediator* m = Mediator::Instance();
@@ -41,7 +40,10 @@ bool PotionButton::Affordable() {
 
 bool PotionButton::AvatarCanDrink() {
     const PlayerEntity* p = Avatar();
-    return p && !p->IsGoingUp && !p->m_IsDead && !p->m_IsReviving;
+    // Not once the run is over (the win screen puts the avatar away without a death, and a potion
+    // there spent the banked coins a second time), nor once the level is won: the climb is done.
+    const InGameInterfaceManager* hud = InGameInterfaceManager::Instance();
+    return p && p->InRun() && !(hud && hud->WonInThisRun()) && !p->IsGoingUp && !p->m_IsReviving;
 }
 
 void PotionButton::ShowAffordable(bool affordable) {

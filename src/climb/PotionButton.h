@@ -35,5 +35,6 @@ private:
     static bool Affordable();
     // Interactable and full grey level when affordable, greyed to 0.5 otherwise.
     void ShowAffordable(bool affordable);
+    // In the run, not reviving nor already flying, and the level not yet won.
     static bool AvatarCanDrink();
 };

@@ -9,8 +9,7 @@ template <class F>
 void ForEachAbility(F f) {
     const Mediator* m = Mediator::Instance();
     if (!m || !m->Tower) return;
-    for (const auto& c : m->Tower->gameObject().components())
-        if (auto* a = dynamic_cast<TowerAbility*>(c.get()); a && !c->engineState().pendingDestroy) f(*a);
+    m->Tower->gameObject().ForEachComponent<TowerAbility>(f);
 }
 }  // namespace
 

@@ -22,19 +22,37 @@ void TowerControllerPC::Start() {
     Mediator* m = Mediator::Instance();
     rt::Camera* cam = rt::Camera::main();
     if (m && m->Player && cam) playerPos = cam->WorldToScreenPoint(m->Player->transform().position());
+    pointerSteers_ = false;
+    pointerRest_ = glm::vec2(rt::Input::mousePosition());
+}
+
+void TowerControllerPC::FollowPointer() {
+    const glm::vec2 at(rt::Input::mousePosition());
+    if (!rt::Input::mouseInWindow()) {
+        pointerSteers_ = false;
+        pointerRest_ = at;
+    } else if (!pointerSteers_ && at != pointerRest_) {
+        pointerSteers_ = true;
+    }
+}
+
+void TowerControllerPC::Update() {
+    FollowPointer();
+    ControllerBase::Update();
 }
 
 float TowerControllerPC::IncCurrRotationBy() {
     // A full push of the stick reaches as far as the mouse at the screen's edge.
     if (Steering::StickSteers()) return 0.5f * Steering::StickX();
     const float w = static_cast<float>(rt::Screen::width());
-    return w > 0.f ? (rt::Input::mousePosition().x - playerPos.x) / w * Steering::MouseSensitivity() : 0.f;
+    if (!pointerSteers_ || w <= 0.f) return 0.f;
+    return (rt::Input::mousePosition().x - playerPos.x) / w * Steering::MouseSensitivity();
 }
 
 float TowerControllerPC::GetDirection() {
     if (Steering::StickSteers()) return Sign(Steering::StickX());
     rt::Camera* cam = rt::Camera::main();
-    if (!cam) return 0.f;
+    if (!cam || !pointerSteers_) return 0.f;
     const float towerX = cam->WorldToScreenPoint(transform().position()).x;
     return Sign(rt::Input::mousePosition().x - towerX);
 }

@@ -4,6 +4,7 @@
 
 #include "climb/ControllerBase.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 class TowerControllerPC : public ControllerBase {
@@ -11,6 +12,7 @@ public:
     glm::vec3 playerPos{0.f};  // the avatar in screen pixels, taken before the first frame
 
     void Start() override;
+    void Update() override;
     float GetDirection() override;
     bool ActivateDashInput() override;
     bool DeactivateDashInput() override;
@@ -20,4 +22,12 @@ public:
 
 protected:
     float IncCurrRotationBy() override;
+
+private:
+    // The pointer steers once it has moved in this scene, and not while it is outside the window:
+    // the click that starts a level leaves it resting on a button far off the avatar, and a hand
+    // that has left the window means no input.
+    void FollowPointer();
+    bool pointerSteers_ = false;
+    glm::vec2 pointerRest_{0.f};
 };

@@ -3,6 +3,7 @@
 
 #include "climb/ControllerManager.h"
 #include "core/Mediator.h"
+#include "runtime/log/Log.h"
 #include "runtime/random/Random.h"
 #include "runtime/scene/TypeRegistry.h"
 
@@ -30,14 +31,21 @@ bool TowerSpawner::ShouldUpdateSegments() const {
 }
 
 void TowerSpawner::UpdateTower() {
-    if (towerSegments.empty() || !currentTowerSegment || !nextTowerSegment) return;
-    rt::Ref<rt::GameObject> old = currentTowerSegment;
-    currentTowerSegment = nextTowerSegment;
+    if (!currentTowerSegment || !nextTowerSegment) return;
     // The last entry is never chosen, unless it is the only one.
     const int count = static_cast<int>(towerSegments.size());
-    const int index = count == 1 ? 0 : rt::Random::Range(0, count - 1);
-    const rt::GameObject* templ = towerSegments[static_cast<size_t>(index)].get();
-    if (!templ) return;
+    const int index = count <= 1 ? 0 : rt::Random::Range(0, count - 1);
+    const rt::GameObject* templ = count > 0 ? towerSegments[static_cast<size_t>(index)].get() : nullptr;
+    // Checked before anything moves: advancing first would destroy the live segment and leave the
+    // pair without the one above it, and the tower would stop growing.
+    if (!templ) {
+        if (!reportedTemplate_)
+            rt::Log::Error("TowerSpawner on '" + gameObject().name + "': no tower segment template to place; the tower stays as it is");
+        reportedTemplate_ = true;
+        return;
+    }
+    rt::Ref<rt::GameObject> old = currentTowerSegment;
+    currentTowerSegment = nextTowerSegment;
     const glm::vec3 at = currentTowerSegment->transform().position() + glm::vec3(0, segmentDistance, 0);
     rt::GameObject* clone = rt::Instantiate(*templ, at, old->transform().rotation());
     Mediator* m = Mediator::Instance();

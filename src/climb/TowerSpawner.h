@@ -17,5 +17,9 @@ public:
     void Start() override;
     void Update() override;
     bool ShouldUpdateSegments() const;
+    // Moves the pair up by one segment. Without a template to place it keeps both, says so once.
     void UpdateTower();
+
+private:
+    bool reportedTemplate_ = false;
 };

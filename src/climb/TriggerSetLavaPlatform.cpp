@@ -10,5 +10,9 @@ const bool registered = rt::RegisterComponent<TriggerSetLavaPlatform>("TriggerSe
 }
 
 void TriggerSetLavaPlatform::OnTriggerEnter(rt::Collider& other) {
-    if (auto* lava = other.gameObject().GetComponent<LavaPlatform>()) lava->SetIsKiller(true);
+    // A platform's trigger comes on at every fall of the avatar, so one that stays in the volume
+    // enters it again and again. Heating a hot one would restart its fade from its own colour and
+    // show a deadly platform as safe.
+    auto* lava = other.gameObject().GetComponent<LavaPlatform>();
+    if (lava && !lava->IsKiller) lava->SetIsKiller(true);
 }

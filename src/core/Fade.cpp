@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "climb/PauseButton.h"
+#include "core/MusicManager.h"
+#include "runtime/log/Log.h"
+#include "runtime/platform/Screen.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/time/Time.h"
 #include "runtime/ui/Gui.h"
-#include "runtime/ui/ScreenSize.h"
 
 namespace {
 const bool registered = rt::RegisterComponent<Fade>("Fade")
@@ -48,7 +50,7 @@ void Fade::OnGUI() {
     const int previous = rt::Gui::depth();
     rt::Gui::SetDepth(-1);
     rt::Gui::DrawTexture(
-        {0.f, 0.f, static_cast<float>(rt::ScreenSize::width()), static_cast<float>(rt::ScreenSize::height())},
+        {0.f, 0.f, static_cast<float>(rt::Screen::width()), static_cast<float>(rt::Screen::height())},
         background);
     rt::Gui::SetDepth(previous);
 }
@@ -64,6 +66,9 @@ void Fade::SetColour(float alpha) {
 rt::Co Fade::DoFade(bool fadeIn) { return RunFade(fadeIn, ++fadeGeneration_); }
 
 rt::Co Fade::RunFade(bool fadeIn, unsigned generation) {
+    // The music follows the screen: silent by the time it is black, back as it clears.
+    if (MusicManager* music = MusicManager::Instance())
+        music->FadeMusic(fadeIn ? 1.f : 0.f, fadeIn ? FadeTime : std::min(FadeTime, 1.f));
     float t = FadeTime;
     while (t > 0.f) {
         if (generation != fadeGeneration_) co_return;
@@ -87,6 +92,8 @@ rt::Co Fade::DoFadeAndLoad(std::string level) {
     co_await fade;
     if (generation != fadeGeneration_) co_return;
     rt::Engine::Get().LoadScene(level);
+    auto back = ComeBackIfNotLoaded("'" + level + "'", generation);
+    co_await back;
 }
 
 rt::Co Fade::DoFadeAndLoad(int level) {
@@ -95,4 +102,18 @@ rt::Co Fade::DoFadeAndLoad(int level) {
     co_await fade;
     if (generation != fadeGeneration_) co_return;
     rt::Engine::Get().LoadScene(level);
+    auto back = ComeBackIfNotLoaded("number " + std::to_string(level), generation);
+    co_await back;
+}
+
+rt::Co Fade::ComeBackIfNotLoaded(std::string scene, unsigned generation) {
+    // A scene that loads replaces this one at the end of the frame, and this fade with it; one that
+    // could not be prepared leaves the running scene, which comes back out of the black.
+    auto next = rt::NextFrame();
+    co_await next;
+    if (generation != fadeGeneration_) co_return;
+    rt::Log::Error("Fade on '" + gameObject().name + "': scene " + scene + " was not loaded; staying in " +
+                   rt::Engine::Get().activeSceneName());
+    auto fadeIn = RunFade(true, ++fadeGeneration_);
+    co_await fadeIn;
 }

@@ -30,12 +30,14 @@ public:
 
     // The fade itself: FadeTime seconds on the fade's clock, which runs on during a pause.
     rt::Co DoFade(bool fadeIn);
-    // Fades out, then loads; a newer fade begun meanwhile takes over and nothing is loaded.
+    // Fades out, then loads; a newer fade begun meanwhile takes over and nothing is loaded. A scene
+    // that cannot be loaded leaves the running one, which fades back in.
     rt::Co DoFadeAndLoad(std::string level);
     rt::Co DoFadeAndLoad(int level);
 
 private:
     rt::Co RunFade(bool fadeIn, unsigned generation);
+    rt::Co ComeBackIfNotLoaded(std::string scene, unsigned generation);
     void SetColour(float alpha);
 
     static inline rt::Ref<Fade> mInstance;

@@ -26,18 +26,16 @@ void MusicManager::Awake() {
 
     MusicManager* survivor = mInstance.get();
     if (survivor && survivor != this) {
-        rt::AudioSource* playing = survivor->_source.get();
-        if (playing) {
+        if (rt::AudioSource* playing = survivor->_source.get()) {
             if (!mine.clip) {
-                playing->Stop();
+                playing->Stop(kCrossFadeSeconds);
             } else if (mine.clip != playing->clip) {
-                playing->Stop();
-                playing->clip = mine.clip;
-                playing->Play();
+                survivor->CrossFadeTo(mine.clip);
                 playing->loop = mine.loop;
-            } else if (!playing->isPlaying()) {
+            } else {
                 // The same clip plays on; after a silent scene it has to be started again.
-                playing->Play();
+                if (!playing->isPlaying()) playing->Play();
+                playing->FadeTo(1.f, kFadeInSeconds);
             }
         }
         // This copy never sounds: its source may already have started on being enabled.
@@ -47,14 +45,29 @@ void MusicManager::Awake() {
     }
     mInstance = rt::Ref<MusicManager>(this);
     rt::DontDestroyOnLoad(&gameObject());
+    // The first music comes in from silence (a source that plays when created has not been heard yet).
+    mine.FadeTo(0.f, 0.f);
     if (!mine.isPlaying()) mine.Play();
+    mine.FadeTo(1.f, kFadeInSeconds);
 }
 
 MusicManager* MusicManager::Instance() { return mInstance.get(); }
 
 void MusicManager::PlayNewMusic(rt::AudioClipPtr mus) {
-    if (!_source) return;
-    _source->Stop();
-    _source->clip = std::move(mus);
-    _source->Play();
+    if (_source) CrossFadeTo(std::move(mus));
+}
+
+void MusicManager::FadeMusic(float level, float seconds) {
+    if (_source) _source->FadeTo(level, seconds);
+}
+
+void MusicManager::CrossFadeTo(rt::AudioClipPtr clip) {
+    rt::AudioSource& s = *_source;
+    // Music that is not heard (stopped, or faded out behind black) comes back at the slower pace.
+    const bool unheard = !s.isPlaying() || s.fadeLevel() == 0.f;
+    s.Stop(kCrossFadeSeconds);
+    s.clip = std::move(clip);
+    s.FadeTo(0.f, 0.f);
+    s.Play();
+    s.FadeTo(1.f, unheard ? kFadeInSeconds : kCrossFadeSeconds);
 }

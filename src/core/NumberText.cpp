@@ -1,4 +1,4 @@
-// Default and one-decimal number texts.
+// Default, one-decimal, general and whole number texts.
 #include "core/NumberText.h"
 
 #include <fmt/format.h>
@@ -21,4 +21,15 @@ std::string_view NumberText::OneDecimal(float value) {
     std::string_view s(buffer_, std::min(r.size, sizeof buffer_));
     if (s == "-0.0") s.remove_prefix(1);
     return s;
+}
+
+std::string_view NumberText::General(float value) {
+    if (value == 0.f) value = 0.f;
+    const auto r = fmt::format_to_n(buffer_, sizeof buffer_, "{:.7G}", value);
+    return {buffer_, std::min(r.size, sizeof buffer_)};
+}
+
+std::string_view NumberText::Whole(float value) {
+    if (!std::isfinite(value)) return Default(value);
+    return Default(static_cast<float>(std::round(static_cast<double>(value))));
 }

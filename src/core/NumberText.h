@@ -11,6 +11,11 @@ public:
     std::string_view Default(float value);
     // Fixed with one decimal, the format "0.0" ("3.0", "12.5"; halves away from zero).
     std::string_view OneDecimal(float value);
+    // The general format: at most seven significant digits, trailing zeros dropped, no thousands
+    // separators ("100", "1082.432", "1.234568E+07").
+    std::string_view General(float value);
+    // Rounded to a whole number, halves away from zero (the format "0").
+    std::string_view Whole(float value);
 
 private:
     char buffer_[64] = {};

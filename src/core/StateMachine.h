@@ -58,10 +58,19 @@ public:
         if (newState) newState->Enter(Owner);
     }
 
-    // Enters the next listed state, wrapping to the first after the last.
+    // Enters the next listed state, wrapping to the first after the last. With no states listed
+    // there is nothing to enter: the machine stays as it is and says so once.
     void Next() {
+        if (States.empty()) {
+            if (!reportedEmptyNext_) rt::Log::Error("Invalid State Change");
+            reportedEmptyNext_ = true;
+            return;
+        }
         const std::int32_t next = currSequncedState + 1;
         currSequncedState = next < static_cast<std::int32_t>(States.size()) ? next : 0;
         ChangeCurrentState(States[static_cast<size_t>(currSequncedState)]);
     }
+
+private:
+    bool reportedEmptyNext_ = false;
 };

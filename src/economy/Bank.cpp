@@ -3,6 +3,7 @@
 
 #include "core/ConstStrings.h"
 #include "core/GameStatistics.h"
+#include "core/StoredValues.h"
 #include "runtime/log/Log.h"
 #include "runtime/prefs/Prefs.h"
 
@@ -24,7 +25,7 @@ Bank::Clock& ClockSlot() {
     return clock;
 }
 
-float ReadAmount(const char* key) { return rt::Prefs::HasKey(key) ? rt::Prefs::GetFloat(key) : 0.f; }
+float ReadAmount(const char* key) { return StoredValues::GetFloat(key, 0.f); }
 
 // A refused amount: NaN or infinity would pass every comparison below and poison the stored gold.
 bool IsAmount(float value) { return std::isfinite(value); }
@@ -44,10 +45,18 @@ Bank* Bank::mInstance = nullptr;
 
 Bank& Bank::Instance() {
     if (!mInstance) mInstance = new Bank();
+    mInstance->FollowStore();
     return *mInstance;
 }
 
 Bank::Bank() : currentDate(LocalNow()), startDate(currentDate) {
+    HasSomethingStored = GetDepositMoney() >= MinStoredMoney;
+    storeGeneration_ = rt::Prefs::Generation();
+}
+
+void Bank::FollowStore() {
+    if (storeGeneration_ == rt::Prefs::Generation()) return;
+    storeGeneration_ = rt::Prefs::Generation();
     HasSomethingStored = GetDepositMoney() >= MinStoredMoney;
 }
 
@@ -76,7 +85,7 @@ void Bank::SetInGameCollectedMoney(float inGameMoney) {
 
 rt::DateTime Bank::GetInterestAppliedDate() {
     if (!rt::Prefs::HasKey(ConstStrings::LastSaveInterval)) return rt::DateTime::MinValue();
-    const std::string text = rt::Prefs::GetString(ConstStrings::LastSaveInterval);
+    const std::string text = StoredValues::GetString(ConstStrings::LastSaveInterval);
     if (auto date = DateFromText(text)) return *date;
     if (text != loggedDamage_) {
         rt::Log::Error(std::string("Bank: ") + ConstStrings::LastSaveInterval + " holds damaged text '" +
@@ -100,11 +109,13 @@ float Bank::GetRate(float depositMoney) {
 }
 
 bool Bank::Deposit(float depositValue) {
+    FollowStore();
     if (!IsAmount(depositValue)) return false;
     const float deposit = GetDepositMoney();
     const float wallet = GetWalletMoney();
     if (depositValue <= 0.f || deposit + depositValue > MaxMoney || wallet < depositValue) return false;
 
+    rt::Prefs::Batch batch;
     if (!HasSomethingStored && deposit + depositValue >= MinStoredMoney) {
         SetInteresetAppliedDate(LocalNow());
         HasSomethingStored = true;
@@ -114,7 +125,7 @@ bool Bank::Deposit(float depositValue) {
         const float covered = depositValue < tally ? depositValue : tally;
         SetInGameCollectedMoney(tally - covered);
         rt::Prefs::SetFloat(ConstStrings::FortuneLeaderboardScore,
-                            rt::Prefs::GetFloat(ConstStrings::FortuneLeaderboardScore, 0.f) + covered);
+                            StoredValues::GetFloat(ConstStrings::FortuneLeaderboardScore, 0.f) + covered);
     }
     SetWalletMoney(wallet - depositValue);
     SetDepositMoney(deposit + depositValue);
@@ -123,12 +134,14 @@ bool Bank::Deposit(float depositValue) {
 
 bool Bank::Withdraw(float money) {
     // A negative withdrawal would be a deposit that skips the wallet check and can drive it below 0.
+    FollowStore();
     if (!IsAmount(money) || money < 0.f) return false;
     const float deposit = GetDepositMoney();
     const float wallet = GetWalletMoney();
     if (wallet + money > MaxMoney || deposit - money < 0.f) return false;
 
     if (deposit - money < MinStoredMoney) HasSomethingStored = false;
+    rt::Prefs::Batch batch;
     SetDepositMoney(deposit - money);
     SetWalletMoney(wallet + money);
     return true;
@@ -138,6 +151,7 @@ bool Bank::SpendMoneyFromWallet(float ammt) {
     if (!IsAmount(ammt) || ammt < 0.f) return false;
     const float rest = GetWalletMoney() - ammt;
     if (rest < 0.f) return false;
+    rt::Prefs::Batch batch;
     if (rest < GetInGameCollectedMoney()) SetInGameCollectedMoney(rest);
     SetWalletMoney(rest);
     GameStatistics::Add(GameStatistics::kCoinsSpent, ammt);
@@ -161,18 +175,21 @@ bool Bank::TryToApplyInterest() {
 void Bank::ApplyInterest(int numberOfIntervals, rt::DateTime interestAppliedDate) {
     float m = GetDepositMoney();
     for (int i = 0; i < numberOfIntervals; ++i) m = m * GetRate(m);
+    rt::Prefs::Batch batch;
     SetDepositMoney(m < MaxMoney ? m : MaxMoney);
     const float seconds = interestInterval * static_cast<float>(numberOfIntervals);
     SetInteresetAppliedDate(interestAppliedDate.AddSeconds(seconds));
 }
 
 float Bank::SecondsTillNextReward() {
+    FollowStore();
     if (!HasSomethingStored) return -1.f;
     currentDate = LocalNow();
     return static_cast<float>(interestInterval - currentDate.SecondsSince(GetInterestAppliedDate()));
 }
 
 float Bank::PercentageTillNextPayment() {
+    FollowStore();
     if (!HasSomethingStored) return 0.f;
     currentDate = LocalNow();
     return static_cast<float>(currentDate.SecondsSince(GetInterestAppliedDate()) / interestInterval);

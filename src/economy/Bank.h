@@ -4,13 +4,15 @@
 
 #include "runtime/time/DateTime.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 // Every amount lives in the preference store and is read there on each call; the instance only holds
-// the clock state. Main thread only.
+// the clock state, which it derives again from the store when the store is emptied or replaced.
+// Operations that change several amounts save them as one commit. Main thread only.
 class Bank {
 public:
     using Clock = std::function<rt::DateTime()>;
@@ -77,6 +79,9 @@ public:
 private:
     static Bank* mInstance;
     void MoveAppliedDate(double seconds);
+    // After a delete-all (or another store), HasSomethingStored is what a new process would find.
+    void FollowStore();
+    std::uint64_t storeGeneration_ = 0;
 
     // Damaged date text already reported, so a value read every frame is logged once.
     std::optional<std::string> loggedDamage_;

@@ -1,6 +1,8 @@
 // The level's roof.
 #include "levels/LevelEndTrigger.h"
 
+#include "climb/PlatformSpawner.h"
+
 #include "climb/CameraScript.h"
 #include "climb/ControllerBase.h"
 #include "climb/ControllerManager.h"
@@ -22,13 +24,17 @@ const bool registered = rt::RegisterComponent<LevelEndTrigger>("LevelEndTrigger"
                             .Done();
 }
 
-void LevelEndTrigger::Start() { LevelComplete = false; }
+void LevelEndTrigger::Start() {
+    LevelComplete = false;
+    if (Mediator* m = Mediator::Instance(); m && m->PlatSpawner) m->PlatSpawner->SetCeiling(transform().position().y);
+}
 void LevelEndTrigger::OnDestroy() { LevelComplete = false; }
 
 void LevelEndTrigger::OnTriggerEnter(rt::Collider& other) {
     if (!other.gameObject().CompareTag("Player") || LevelComplete) return;
     if (!AtTopSound.empty()) NewAudioManager::PlaySound(AtTopSound, &gameObject(), -1.f);
-    if (!ChestSound.empty()) NewAudioManager::PlaySound(ChestSound, &gameObject(), -1.f);
+    // The chest sounds from the chest: on the roof's one source it would cut the arrival sound.
+    if (!ChestSound.empty()) NewAudioManager::PlaySound(ChestSound, chest ? chest.get() : &gameObject(), -1.f);
     DisableColliderOfRoof();
     ReleaseCamera();
     PlayAnimation();

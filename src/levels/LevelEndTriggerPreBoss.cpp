@@ -3,12 +3,12 @@
 
 #include "climb/CameraScript.h"
 #include "climb/InGameInterfaceManager.h"
-#include "core/Fade.h"
+#include "climb/PlatformSpawner.h"
 #include "core/Mediator.h"
 #include "core/NewAudioManager.h"
+#include "levels/SceneSwitch.h"
 #include "runtime/log/Log.h"
 #include "runtime/physics/Collider.h"
-#include "runtime/scene/Engine.h"
 #include "runtime/scene/TypeRegistry.h"
 
 namespace {
@@ -16,6 +16,11 @@ const bool registered = rt::RegisterComponent<LevelEndTriggerPreBoss>("LevelEndT
                             .Field("BossLevel", &LevelEndTriggerPreBoss::BossLevel)
                             .Field("DragonSound", &LevelEndTriggerPreBoss::DragonSound)
                             .Done();
+}
+
+void LevelEndTriggerPreBoss::Start() {
+    // Nothing is placed above the roof: the climb ends on it.
+    if (Mediator* m = Mediator::Instance(); m && m->PlatSpawner) m->PlatSpawner->SetCeiling(transform().position().y);
 }
 
 void LevelEndTriggerPreBoss::OnTriggerEnter(rt::Collider& other) {
@@ -30,13 +35,7 @@ void LevelEndTriggerPreBoss::OnTriggerEnter(rt::Collider& other) {
         hud->AddCoinsToWallet();
     else
         rt::Log::Error("LevelEndTriggerPreBoss on '" + gameObject().name + "': no HUD to bank the run's coins");
-    if (Fade* fade = Fade::Instance()) {
-        fade->LoadLevel(BossLevel);
-    } else {
-        rt::Log::Error("LevelEndTriggerPreBoss on '" + gameObject().name + "': no Fade; loading " + BossLevel +
-                       " without one");
-        rt::Engine::Get().LoadScene(BossLevel);
-    }
+    FadeToScene(BossLevel, *this);
 }
 
 void LevelEndTriggerPreBoss::DisableColliderOfRoof() {

@@ -10,6 +10,7 @@ public:
     std::string BossLevel;    // the scene to load
     std::string DragonSound;  // effect name, may be empty
 
+    void Start() override;
     void OnTriggerEnter(rt::Collider& other) override;
 
     void DisableColliderOfRoof();

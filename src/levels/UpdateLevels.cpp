@@ -1,9 +1,7 @@
 // Level unlocking from the end screens.
 #include "levels/UpdateLevels.h"
 
-#include <string>
-
-#include "runtime/prefs/Prefs.h"
+#include "levels/LevelFlags.h"
 #include "runtime/scene/TypeRegistry.h"
 
 namespace {
@@ -14,8 +12,8 @@ const bool registered =
 void UpdateLevels::Start() { UnlockLevel(m_LevelToUnlock); }
 
 void UpdateLevels::UnlockLevel(int level) {
-    if (level >= 1 && level <= 16)
-        rt::Prefs::SetInt("Level" + std::to_string(level), 1);
-    else if (level == 17)
-        rt::Prefs::SetInt("StoryModeCompleted", 1);
+    if (level == LevelFlags::kLevels + 1)
+        LevelFlags::CompleteStory();
+    else
+        LevelFlags::Unlock(level);
 }

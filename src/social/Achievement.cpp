@@ -2,6 +2,7 @@
 #include "social/Achievement.h"
 
 #include "core/ConstStrings.h"
+#include "core/StoredValues.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/Settings.h"
 #include "runtime/prefs/Prefs.h"
@@ -62,7 +63,7 @@ std::string Achievement::SettingKey(std::string_view playerPrefsID) {
 }
 
 void Achievement::ActivateAchievement() {
-    const bool earned = rt::Prefs::GetInt(playerPrefsID, 0) == 1;
+    const bool earned = StoredValues::GetInt(playerPrefsID, 0) == 1;
     if (earned || reported_) return;
     reported_ = true;
     rt::Log::Info("Achievement " + id + " \"" + achievementText + "\" (" + playerPrefsID +
@@ -70,7 +71,7 @@ void Achievement::ActivateAchievement() {
 }
 
 bool Achievement::AlreadyActivated() {
-    if (rt::Prefs::GetInt(playerPrefsID, 0) == 1) {
+    if (StoredValues::GetInt(playerPrefsID, 0) == 1) {
         activated = true;
         return true;
     }

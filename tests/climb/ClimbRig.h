@@ -19,6 +19,7 @@
 #include "levels/LevelEndTrigger.h"
 
 #include "runtime/anim/AnimationClip.h"
+#include "runtime/input/Input.h"
 #include "runtime/physics/BoxCollider.h"
 #include "runtime/physics/CapsuleCollider.h"
 #include "runtime/physics/Physics.h"
@@ -189,9 +190,6 @@ private:
         LevelEndTrigger::LevelComplete = false;
         PauseButton::IsPaused = false;
         CoinTracker::NumCoins = 0.f;
-        rt::Screen::Reset();
-        rt::Platform::Override(std::nullopt);
-        rt::Physics::SetGravity(rt::Physics::kDefaultGravity);
         rt::Random::Seed(20240611);
     }
 };

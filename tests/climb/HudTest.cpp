@@ -6,7 +6,12 @@
 #include "runtime/input/Input.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Image.h"
+#include "support/KilledAtFirstCommit.h"
 #include "support/PlayRig.h"
+
+#include <filesystem>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -30,7 +35,7 @@ TEST_F(HudTest, LifeIconsFollowTheStoredLives) {
     } cases[] = {
         {-1, {false, false, false}},  // nothing stored: no lives
         {0, {false, false, false}},  {1, {true, false, false}}, {2, {true, true, false}},
-        {3, {true, true, true}},     {5, {true, true, true}},  // more than the icons, from older saves
+        {3, {true, true, true}},     {5, {true, true, true}},  // more than three: read as three
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lives);
@@ -70,12 +75,12 @@ TEST_F(HudTest, RemovingALifeWithoutAnIconHidesNothing) {
     EXPECT_EQ(IconsShown(), (std::vector<bool>{true, true, true}));
     EXPECT_TRUE(log.Contains("No life icon 4"));
     EXPECT_EQ(SoundsPlayed(log, "LoseLife"), 4) << "the sound still plays";
-    // Stored lives above three: the avatar's revive asks for icon 5.
+    // Stored lives above three are read as three: the revive takes the third icon.
     rt::Prefs::SetInt(ConstStrings::Life, 5);
     player->Die();
     engine.StepFrames(60);
-    EXPECT_EQ(IconsShown(), (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::Life), 4);
+    EXPECT_EQ(IconsShown(), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::Life), 2);
 }
 
 TEST_F(HudTest, ARunBeginsWithNoCoinsAndPriceFiveOnceAPriceIsStored) {
@@ -191,15 +196,65 @@ TEST_F(HudTest, ReadOutsAndBankingTheRun) {
     EXPECT_EQ(label->text, "30.0 ft");
 }
 
+// Banking a run's 50 coins into whatever the wallet holds, sound or not, gives a sound wallet.
 TEST_F(HudTest, WalletAndTallyStayWithinTheLimit) {
     BuildRig();
     AddHud();
     engine.Step();
-    rt::Prefs::SetFloat(ConstStrings::WalletMoney, 9999990.f);
-    CoinTracker::NumCoins = 50.f;
-    hud->AddCoinsToWallet();
-    EXPECT_EQ(Wallet(), 9999999.f);
-    EXPECT_EQ(Bank::Instance().GetInGameCollectedMoney(), 50.f);
+    const struct {
+        float stored, wallet;
+    } cases[] = {
+        {9999990.f, 9999999.f},
+        {std::numeric_limits<float>::quiet_NaN(), 50.f},
+        {std::numeric_limits<float>::infinity(), 9999999.f},
+        {-3e38f, 50.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        rt::Prefs::DeleteAll();
+        rt::Prefs::SetFloat(ConstStrings::WalletMoney, c.stored);
+        CoinTracker::NumCoins = 50.f;
+        hud->AddCoinsToWallet();
+        EXPECT_EQ(Wallet(), c.wallet);
+        EXPECT_EQ(rt::Prefs::GetFloat(ConstStrings::WalletMoney), c.wallet);
+        EXPECT_EQ(Bank::Instance().GetInGameCollectedMoney(), 50.f);
+    }
+}
+
+// Banking the run saves the wallet and the tally in one commit, and a potion's payment goes with the
+// next price: a process killed right after its first commit has saved all of either.
+TEST_F(HudTest, BankingTheRunAndBuyingAPotionAreEachSavedAsOneCommit) {
+    BuildRig();
+    AddHud();
+    engine.Step();
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("quendral-hud-" + std::to_string(getpid())) / "prefs.db";
+    auto startWith = [&](float wallet, float tally, int price) {
+        std::filesystem::remove_all(file.parent_path());
+        rt::PrefStore disk(file);
+        disk.SetFloat(ConstStrings::WalletMoney, wallet);
+        disk.SetFloat(ConstStrings::InGameCollectedCoins, tally);
+        disk.SetInt(ConstStrings::AscendPotionPrice, price);
+    };
+
+    startWith(100.f, 40.f, 5);
+    CoinTracker::NumCoins = 40.f;
+    EXPECT_TRUE(KilledAtFirstCommit(file, [&](rt::PrefStore&) { hud->AddCoinsToWallet(); }));
+    {
+        rt::PrefStore disk(file);
+        EXPECT_EQ(disk.GetFloat(ConstStrings::WalletMoney), 140.f);
+        EXPECT_EQ(disk.GetFloat(ConstStrings::InGameCollectedCoins), 80.f);
+    }
+
+    startWith(100.f, 0.f, 5);
+    CoinTracker::NumCoins = 3.f;
+    EXPECT_TRUE(KilledAtFirstCommit(file, [&](rt::PrefStore&) { hud->BuyPotion(); }));
+    {
+        rt::PrefStore disk(file);
+        EXPECT_EQ(disk.GetFloat(ConstStrings::WalletMoney), 98.f);
+        EXPECT_EQ(disk.GetInt(ConstStrings::AscendPotionPrice), 125);
+    }
+    std::filesystem::remove_all(file.parent_path());
 }
 
 TEST_F(HudTest, HeightAchievementsOnlyInTheEndlessScenes) {
@@ -301,6 +356,7 @@ TEST_F(PotionButtonTest, TheKeyWorksOnlyWhenTheAvatarCanDrink) {
         {"flying", [](PlayerEntity& p) { p.IsGoingUp = true; }, false},
         {"dead", [](PlayerEntity& p) { p.m_IsDead = true; }, false},
         {"reviving", [](PlayerEntity& p) { p.m_IsReviving = true; }, false},
+        {"put away by the win screen", [](PlayerEntity& p) { p.gameObject().SetActive(false); }, false},
         {"free", [](PlayerEntity&) {}, true},
     };
     for (const auto& c : cases) {
@@ -313,7 +369,36 @@ TEST_F(PotionButtonTest, TheKeyWorksOnlyWhenTheAvatarCanDrink) {
         EXPECT_EQ(player->IsGoingUp, c.drinks || std::string(c.state) == "flying");
         Pause::m_IsPaused = false;
         player->IsGoingUp = player->m_IsDead = player->m_IsReviving = false;
+        player->gameObject().SetActive(true);
     }
+}
+
+// A level won during the run ends the climb: the height holds and no potion is sold. A win left
+// over from a scene before (a dragon's death sets the flag, and only a roof clears it) is not this
+// run's.
+TEST_F(PotionButtonTest, AWinDuringTheRunEndsTheClimbButOneLeftFromBeforeDoesNot) {
+    LevelEndTrigger::LevelComplete = true;
+    engine.Step();
+    CoinTracker::NumCoins = 1000.f;
+    ClimbTo(10.f);
+    engine.Step();
+    EXPECT_EQ(hud->height, 10.f);
+    PressS();
+    EXPECT_TRUE(player->IsGoingUp) << "drinks under an old win";
+    player->SetPotionActive(false);
+
+    LevelEndTrigger::LevelComplete = false;  // as a roof starts
+    ClimbTo(15.f);
+    engine.Step();
+    LevelEndTrigger::LevelComplete = true;  // and is reached
+    engine.Step();
+    EXPECT_EQ(hud->height, 15.f) << "the height at which the level was won";
+    ClimbTo(19.f);
+    engine.Step();
+    EXPECT_EQ(hud->height, 15.f) << "bounces on the roof add nothing";
+    PressS();
+    EXPECT_FALSE(player->IsGoingUp) << "no potion once the level is won";
+    EXPECT_EQ(CoinTracker::NumCoins, 995.f);
 }
 
 }  // namespace

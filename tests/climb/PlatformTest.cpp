@@ -8,6 +8,7 @@
 #include "climb/LavaPlatform.h"
 #include "climb/PlatformSpawner.h"
 #include "climb/TowerSpawner.h"
+#include "climb/TriggerSetLavaPlatform.h"
 
 #include "runtime/anim/Animation.h"
 #include "runtime/log/Log.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,44 @@ TEST_F(ClimbRigTest, HeatingAHotLavaPlatformAgainDoesNotLengthenItsHeat) {
     }
 }
 
+// A platform's trigger comes on at every fall of the avatar, so a platform that stays in a heat
+// volume enters it again and again. It is heated once: it turns red and stays red, never showing
+// its own colour while it is deadly, until its cool-down; then the volume may heat it anew.
+TEST_F(ClimbRigTest, AHeatVolumeHeatsALavaPlatformOnceWhileItIsHot) {
+    const rt::Color own{0.9f, 0.5f, 0.1f, 1.f};
+    BuildRig();
+    HoldAvatar();
+    PlaceAvatar(kAvatarStart + glm::vec3(0.f, 20.f, 0.f));  // far from the slab: only its trigger matters
+    LavaPlatform* lava = AddLava(own);
+    rt::GameObject* volume = Inactive("Heat");
+    volume->transform().SetPosition(kAvatarStart);
+    auto* body = volume->AddComponent<rt::Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    volume->AddComponent<rt::BoxCollider>()->isTrigger = true;
+    volume->GetComponent<rt::BoxCollider>()->size = glm::vec3(10.f, 4.f, 10.f);
+    volume->AddComponent<TriggerSetLavaPlatform>();
+    volume->SetActive(true);
+    engine.Step();
+    ASSERT_FALSE(lava->IsKiller) << "not while the avatar rises: the platform's trigger is off";
+
+    // The avatar falls and rises in turn, a fall every 0.6 s, for longer than one heat lasts.
+    int heatings = 0, ownWhileHot = 0;
+    bool wasHot = false;
+    float redAt = -1.f;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        rig.body->SetVelocity({0.f, (frame / 18) % 2 == 0 ? -1.f : 1.f, 0.f});
+        engine.Step();
+        if (lava->IsKiller && !wasHot) ++heatings;
+        if (redAt < 0.f && Near(ColourOf(*lava), kRed)) redAt = rt::Time::time();
+        if (lava->IsKiller && redAt > 0.f && !Near(ColourOf(*lava), kRed)) ++ownWhileHot;
+        wasHot = lava->IsKiller;
+        if (!lava->IsKiller) redAt = -1.f;
+    }
+    EXPECT_EQ(ownWhileHot, 0) << "once red, red for as long as it is deadly";
+    EXPECT_EQ(heatings, 2) << "heated at the first fall, and again at a fall after its 4 s of heat";
+}
+
 // Template of a basic platform, as the spawner clones it.
 std::unique_ptr<rt::GameObject> PlatformTemplate() {
     auto proto = rt::GameObject::CreatePrototype("Slab");
@@ -257,13 +297,17 @@ TEST_F(ClimbRigTest, TheStartFillPlacesPlatformsFromTheAvatarUpToTheSpawner) {
     }
 }
 
-// A spawner whose step range cannot climb (steps that may be negative, or none above 0) says so
-// and places nothing, rather than looping at the start or placing a platform every frame.
+// A spawner whose step range cannot climb (steps that may be negative, none of a sound length, or
+// not numbers) says so and places nothing, rather than looping at the start or placing a platform
+// every frame.
 TEST_F(ClimbRigTest, ASpawnerWithAStepRangeThatCannotClimbLogsAndPlacesNothing) {
     struct Case {
         float min, max;
     };
-    const Case cases[] = {{-3.f, 1.f}, {0.f, 0.f}, {1.f, -1.f}};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{-3.f, 1.f}, {0.f, 0.f}, {1.f, -1.f}, {0.f, 1e-30f}, {0.f, 0.05f},
+                          {nan, nan},  {0.f, nan}, {0.f, inf}};
     const auto slab = PlatformTemplate();
     BuildRig();
     HoldAvatar();
@@ -292,6 +336,44 @@ TEST_F(ClimbRigTest, ASpawnerWithAStepRangeThatCannotClimbLogsAndPlacesNothing) 
         rt::Destroy(go);
         engine.Step();
     }
+}
+
+// The work a step range can ask for is bounded: the start fill stops at its cap with one error, and
+// a range made unsound during play (as difficulty sections set it) keeps the last sound step.
+TEST_F(ClimbRigTest, AStepRangeCannotFloodTheClimbWithPlatforms) {
+    const auto slab = PlatformTemplate();
+    BuildRig();
+    HoldAvatar();
+    auto* sphere = rt::GameObject::Create("Centre")->AddComponent<DefineSphere>();
+    engine.Step();
+    rt::LogCapture log;
+    rt::GameObject* go = Inactive("PlatformSpawner");
+    go->transform().SetPosition({0.f, 2000.f, 0.f});
+    auto* spawner = go->AddComponent<PlatformSpawner>();
+    spawner->Platforms = {slab.get()};
+    spawner->MinSpawnDistance = 0.f;
+    spawner->MaxSpawnDistance = PlatformSpawner::kMinStep;
+    spawner->SpawnAlongRadius = sphere;
+    go->SetActive(true);
+    engine.Step();
+    EXPECT_EQ(PlatformHeights().size(), static_cast<size_t>(PlatformSpawner::kMaxStartPlatforms));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("'PlatformSpawner': the start fill stops at 500 platforms"));
+    for (rt::GameObject* p : rt::GameObject::FindGameObjectsWithTag("Platform")) rt::Destroy(p);
+    engine.Step();
+
+    log.Clear();
+    spawner->MinSpawnDistance = spawner->MaxSpawnDistance = 2.f;
+    go->transform().SetPosition({0.f, 2002.f, 0.f});
+    engine.Step();  // places one and draws the next step, 2
+    spawner->MinSpawnDistance = 0.f;
+    spawner->MaxSpawnDistance = 1e-30f;
+    for (int i = 1; i <= 20; ++i) {
+        go->transform().SetPosition({0.f, 2002.f + 0.5f * static_cast<float>(i), 0.f});
+        engine.Step();
+    }
+    EXPECT_EQ(PlatformHeights(), (std::vector<float>{2002.f, 2004.f, 2006.f, 2008.f, 2010.f, 2012.f}));
+    EXPECT_EQ(log.Lines().size(), 1u) << "one line for the refused range";
 }
 
 // During play a platform appears each time the rising spawner has climbed the drawn step, within
@@ -333,6 +415,16 @@ TEST_F(ClimbRigTest, DuringPlayPlatformsAppearEveryStepWithinTheBearingSpread) {
     }
     EXPECT_LE(widest, 30.001f);
     EXPECT_GT(widest, 20.f) << "the whole spread is used";
+
+    // Under a level's roof nothing is placed above it.
+    spawner->SetCeiling(125.f);
+    for (int i = 61; i <= 70; ++i) {
+        go->transform().SetPosition({0.f, 2.f * static_cast<float>(i), 0.f});
+        engine.Step();
+    }
+    const std::vector<float> heights = PlatformHeights();
+    EXPECT_EQ(heights.size(), 62u) << "122 and 124 only";
+    EXPECT_LE(*std::max_element(heights.begin(), heights.end()), 125.f);
 }
 
 // Two tower segments leapfrog: once the avatar is more than 20 units above the upper one's origin,
@@ -399,6 +491,45 @@ TEST_F(ClimbRigTest, TowerSegmentsAdvanceFromAllTemplatesButTheLast) {
         EXPECT_EQ(used, c.used);
         for (rt::GameObject* s : rt::GameObject::FindGameObjectsWithTag("Segment")) rt::Destroy(s);
         rt::Destroy(go);
+        engine.Step();
+    }
+}
+
+// A spawner whose template is missing (none listed, or one that failed to resolve) keeps both live
+// segments where they are, however far the avatar climbs, and says so once.
+TEST_F(ClimbRigTest, ATowerSpawnerWithoutATemplateKeepsItsSegments) {
+    BuildRig();
+    rt::GameObject* climber = rt::GameObject::Create("Climber");
+    engine.Step();
+    for (const bool listed : {false, true}) {
+        SCOPED_TRACE(listed ? "a template that did not resolve" : "no template listed");
+        rt::GameObject* go = Inactive("TowerSpawner");
+        auto* spawner = go->AddComponent<TowerSpawner>();
+        if (listed) spawner->towerSegments = {rt::Ref<rt::GameObject>(), rt::Ref<rt::GameObject>()};
+        spawner->player = climber;
+        rt::GameObject* lower = rt::GameObject::Create("Lower", &rig.tower->transform());
+        rt::GameObject* upper = rt::GameObject::Create("Upper", &rig.tower->transform());
+        upper->transform().SetPosition({0.f, 40.f, 0.f});
+        spawner->currentTowerSegment = lower;
+        spawner->nextTowerSegment = upper;
+        const rt::Ref<rt::GameObject> lowerAlive = lower;
+        climber->transform().SetPosition(glm::vec3(0.f));
+        go->SetActive(true);
+        engine.Step();
+
+        rt::LogCapture logs;
+        climber->transform().SetPosition({0.f, 61.f, 0.f});
+        engine.StepFrames(10);
+        EXPECT_EQ(spawner->currentTowerSegment.get(), lower);
+        EXPECT_EQ(spawner->nextTowerSegment.get(), upper);
+        EXPECT_TRUE(lowerAlive) << "the live segment stays";
+        const auto said = std::count_if(logs.Lines().begin(), logs.Lines().end(), [](const rt::LogCapture::Line& l) {
+            return l.text.find("no tower segment template") != std::string::npos;
+        });
+        EXPECT_EQ(said, 1);
+        rt::Destroy(go);
+        rt::Destroy(lower);
+        rt::Destroy(upper);
         engine.Step();
     }
 }

@@ -10,6 +10,7 @@
 #include "runtime/anim/Animation.h"
 #include "runtime/input/Input.h"
 
+#include <climits>
 #include <ostream>
 #include <string>
 
@@ -110,11 +111,13 @@ TEST_F(ClimbRigTest, HitsAndFallsOffTheScreenAreIgnoredDuringAPotionFlight) {
     EXPECT_TRUE(rig.failScreen->activeSelf());
 }
 
-// A fall off the screen with no stored life to spend (none left, or the level already won) ends the
-// run: the avatar goes, the tower stops answering the mouse, and the matching end screen shows.
+// A fall off the screen with no stored life to spend (none left, a stored count below zero, or the
+// level already won) ends the run: the avatar goes, the tower stops answering the mouse, and the
+// matching end screen shows.
 struct EndCase {
     int storedLives;
     bool levelComplete;
+    int livesAfter;  // a count below zero is repaired to none
 };
 
 void PrintTo(const EndCase& c, std::ostream* os) {
@@ -130,6 +133,7 @@ TEST_P(RunEndTest, AFallWithNoLifeToSpendEndsTheRun) {
     BuildRig();
     rig.pc->LeeWayValue = 0.01f;
     rig.pc->LeftRightSpeedInc = 60.f;
+    engine.Step();  // the pointer steers once it moves in the scene
     rt::Input::SetMousePosition({static_cast<float>(rt::Screen::width() - 1), 100.f});
     engine.StepFrames(5);
     const float turning = rig.towerYaw();
@@ -144,7 +148,7 @@ TEST_P(RunEndTest, AFallWithNoLifeToSpendEndsTheRun) {
     EXPECT_FALSE(rig.controller().enabled());
     EXPECT_EQ(rig.winScreen->activeSelf(), c.levelComplete);
     EXPECT_EQ(rig.failScreen->activeSelf(), !c.levelComplete);
-    EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::Life), c.storedLives) << "no life is spent";
+    EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::Life), c.livesAfter) << "no life is spent";
 
     const float stopped = rig.towerYaw();
     engine.StepFrames(30);
@@ -152,9 +156,11 @@ TEST_P(RunEndTest, AFallWithNoLifeToSpendEndsTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Climb, RunEndTest,
-                         ::testing::Values(EndCase{0, false}, EndCase{0, true}, EndCase{2, true}),
+                         ::testing::Values(EndCase{0, false, 0}, EndCase{0, true, 0}, EndCase{2, true, 2},
+                                           EndCase{-1, false, 0}, EndCase{INT_MIN, false, 0}),
                          [](const auto& info) {
-                             return "Lives" + std::to_string(info.param.storedLives) +
+                             const long long lives = info.param.storedLives;
+                             return "Lives" + (lives < 0 ? "Minus" + std::to_string(-lives) : std::to_string(lives)) +
                                     (info.param.levelComplete ? "LevelWon" : "LevelOpen");
                          });
 

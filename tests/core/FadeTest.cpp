@@ -2,9 +2,9 @@
 // the delta recorded as the pause began, the overlay in front of all other GUI drawing, and the
 // faded scene switch that always reaches black first.
 #include "core/Fade.h"
-#include "runtime/render/DrawList.h"
 #include "runtime/ui/Gui.h"
-#include "runtime/ui/ScreenSize.h"
+#include "runtime/platform/Screen.h"
+#include "support/DrawnFrame.h"
 #include "support/PlayRig.h"
 
 namespace {
@@ -70,18 +70,17 @@ TEST_F(FadeTest, AFadeInBeginsBlackAndIsClearAfterFadeTime) {
 }
 
 TEST_F(FadeTest, TheOverlayCoversTheScreenInFrontOfOtherGuiDrawing) {
-    rt::DrawList::ClearAll();
+    const testkit::DrawnFrame& drawn = testkit::DrawnFrame::On(engine);
     Fade* fade = MakeFade(true);
     rt::Gui::SetDepth(3);
     engine.Step();
-    const auto& overlay = rt::DrawList::Overlay();
+    const auto& overlay = drawn.overlay;
     ASSERT_FALSE(overlay.empty());
     EXPECT_EQ(overlay.back().texture, fade->background);
     EXPECT_EQ(overlay.back().min, glm::vec2(0.f));
-    EXPECT_EQ(overlay.back().max, glm::vec2(rt::ScreenSize::width(), rt::ScreenSize::height()));
+    EXPECT_EQ(overlay.back().max, glm::vec2(rt::Screen::width(), rt::Screen::height()));
     EXPECT_EQ(rt::Gui::depth(), 3) << "others' depth is left as it was";
     rt::Gui::SetDepth(0);
-    rt::DrawList::ClearAll();
 }
 
 TEST_F(FadeTest, LoadLevelFadesToBlackThenSwitches) {
@@ -142,6 +141,38 @@ TEST_F(FadeTest, ALaterLoadLevelTakesOverAndTheSceneLoadsOnce) {
     engine.StepFrames(90);
     EXPECT_EQ(scenes.loads, (std::vector<std::string>{"Next"}));
     EXPECT_EQ(engine.activeSceneName(), "Next");
+}
+
+// Scenes by name, except those it has no file for.
+class SomeScenes : public playtest::EmptyScenes {
+public:
+    std::unique_ptr<rt::SceneData> Load(std::string_view name, std::string& error) override {
+        if (name == "Missing") {
+            error = "no such scene";
+            return nullptr;
+        }
+        return EmptyScenes::Load(name, error);
+    }
+};
+
+TEST_F(FadeTest, ASceneThatCannotLoadLeavesTheRunningOneWhichFadesBackIn) {
+    engine.SetSceneSource(std::make_shared<SomeScenes>());
+    ASSERT_TRUE(engine.LoadSceneNow("Here"));
+    Fade* fade = MakeFade(false);
+    engine.Step();
+    rt::LogCapture log;
+    fade->LoadLevel("Missing");
+    engine.StepFrames(64);
+    EXPECT_EQ(engine.activeSceneName(), "Here");
+    EXPECT_TRUE(log.Contains("Scene 'Missing' not loaded")) << "the engine names the scene";
+    EXPECT_TRUE(log.Contains("'Missing' was not loaded; staying in Here"));
+    EXPECT_GT(Alpha(*fade), 200) << "black just after the refused load";
+    engine.StepFrames(61);
+    EXPECT_EQ(Alpha(*fade), 0) << "the scene is seen again";
+    // And it still leads on.
+    fade->LoadLevel("Next");
+    int before = -1;
+    EXPECT_NEAR(FramesUntilSwitch(*fade, 200, before), 61, 1);
 }
 
 }  // namespace

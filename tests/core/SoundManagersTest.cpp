@@ -6,6 +6,7 @@
 #include "core/MusicManager.h"
 #include "core/NewAudioManager.h"
 
+#include "runtime/audio/AudioListener.h"
 #include "runtime/log/Log.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/time/Time.h"
@@ -58,6 +59,7 @@ TEST_F(SoundManagersTest, AnEffectSoundsOnItsEmitterAndEndsWithItsClip) {
     ASSERT_NE(source, nullptr) << "the emitter gets a source of its own";
     EXPECT_EQ(source->clip, jump);
     EXPECT_GT(StepAndMeasure(12), kAudible);
+    LetStopFade();
     EXPECT_LT(StepAndMeasure(10), kSilent);
 
     // A second effect reuses that source; a null emitter plays on the manager's own object.
@@ -78,7 +80,31 @@ TEST_F(SoundManagersTest, TheSecondOfTwoEffectsOnOneEmitterInAFrameIsAllThatIsHe
     NewAudioManager::PlaySound("Jump", e);
     EXPECT_NEAR(StepAndMeasure(6), one, 0.01 * one) << "one tone's level, not two";
     StepAndMeasure(6);
+    LetStopFade();
     EXPECT_LT(StepAndMeasure(10), kSilent) << "the long effect was cut";
+}
+
+// Where an effect happens around the tower is where it is heard: the camera's ears, 18 units from
+// the climber, hear a coin taken on the left of the tower on the left, at full level.
+TEST_F(SoundManagersTest, APositionalEffectIsHeardOnTheSideWhereItHappens) {
+    auto* ears = rt::GameObject::Create("Camera");
+    ears->AddComponent<rt::AudioListener>();
+    manager->sfxDictionary["Long"].spatialBlend = 0.8f;
+    manager->sfxDictionary["Long"].volume = 0.5f;  // a 0.4 tone: panned, its side stays under the limiter
+    for (const float x : {-8.f, 8.f}) {
+        SCOPED_TRACE(x);
+        rt::GameObject* coin = Emitter("Coin");
+        coin->transform().SetPosition({x, 2.f, 18.f});
+        NewAudioManager::PlaySound("Long", coin);
+        engine.StepFrames(2);
+        const double left = StepAndMeasure(10, 0), right = Rms(out(), frame() - 10, frame(), 1);
+        const double nearSide = x < 0 ? left : right, farSide = x < 0 ? right : left;
+        EXPECT_GT(nearSide, 1.5 * farSide);
+        EXPECT_NEAR((left * left + right * right) / 2.0, 0.4 * 0.4 / 2.0, 0.002) << "as loud as in the middle";
+        rt::Destroy(coin);
+        engine.Step();
+        LetStopFade();
+    }
 }
 
 TEST_F(SoundManagersTest, VolumeMinusOneMeansTheRegisteredVolume) {
@@ -105,6 +131,7 @@ TEST_F(SoundManagersTest, ALoopPlaysOnceHoweverOftenItIsAskedForAndStopsByName) 
     EXPECT_EQ(manager->loopDictionary.size(), 1u);
 
     NewAudioManager::StopSound("Dragon_WingFlap");
+    LetStopFade();
     EXPECT_LT(StepAndMeasure(5), kSilent);
     EXPECT_TRUE(manager->loopDictionary.empty());
     NewAudioManager::PlaySound("Dragon_WingFlap", b);
@@ -117,10 +144,12 @@ TEST_F(SoundManagersTest, ALoopWhoseEmitterIsGoneIsDroppedAndCanStartAgain) {
     engine.Step();
     rt::Destroy(a);
     engine.Step();
+    LetStopFade();
     EXPECT_LT(StepAndMeasure(3), kSilent);
     NewAudioManager::PlaySound("Dragon_WingFlap", Emitter("Next"));
     EXPECT_GT(StepAndMeasure(5), kAudible);
     NewAudioManager::StopSound("Dragon_WingFlap");
+    LetStopFade();
     EXPECT_LT(StepAndMeasure(3), kSilent);
 
     // A stale entry is also simply removed by a stop.

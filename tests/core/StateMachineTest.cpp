@@ -84,6 +84,22 @@ TEST(StateMachineTest, NextWrapsAndIndexIsChecked) {
     EXPECT_EQ(m.currSequncedState, 2);
 }
 
+// With no states listed there is nothing to step to: the machine keeps its state and says so once.
+TEST(StateMachineTest, NextWithNoListedStatesKeepsTheStateAndLogsOnce) {
+    Owner owner;
+    StateMachine<Owner*> m(&owner);
+    Named a("a");
+    m.ChangeCurrentState(&a);
+    owner.log.clear();
+    rt::LogCapture logs;
+    for (int i = 0; i < 3; ++i) m.Next();
+    EXPECT_EQ(m.CurrentState, &a);
+    EXPECT_EQ(m.PrevState, nullptr);
+    EXPECT_EQ(m.currSequncedState, -1);
+    EXPECT_TRUE(owner.log.empty()) << "nothing exited or entered";
+    EXPECT_EQ(logs.CountErrors("Invalid State Change"), 1);
+}
+
 TEST(StateMachineTest, ReenteringTheCurrentStateExitsAndEnters) {
     Owner owner;
     StateMachine<Owner*> m(&owner);

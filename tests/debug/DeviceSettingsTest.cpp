@@ -13,8 +13,6 @@ namespace {
 
 class DeviceSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { rt::Screen::Reset(); }
-    void TearDown() override { rt::Screen::Reset(); }
     rt::Engine engine;
 };
 

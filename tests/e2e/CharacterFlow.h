@@ -1,6 +1,7 @@
 // A new player's character, by injected input only: the creation screen (gender, skin, a typed name,
-// continue) and then the wardrobe (an outfit, a hat and a colour for each clothing part), each step
-// checked as the player would see it. Shared by the headless run and the screenshot of the result.
+// continue), the shop's wares, and its wardrobe (an outfit, a hat and a colour for each clothing part),
+// each step checked as the player would see it. Shared by the headless runs and the screenshot of the
+// result.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -60,18 +61,34 @@ inline void CreateCharacter(rt::Engine& engine, int gender, int skin, const std:
     uitest::Click(engine, "UI/Panel/Continue");
 }
 
-// In the wardrobe: the outfit and hat selectors of these names, then for each (part, swatch) the
-// part's button and the swatch.
+// Where the shop's wardrobe stands (beside both the hats and the outfits).
+inline const std::string kWardrobe = "Shop/Dressing/CustomizationPanel/";
+
+// Opens the shop and waits out its fade.
+inline void OpenShop(rt::Engine& engine) {
+    ASSERT_TRUE(engine.LoadSceneNow("Shop"));
+    engine.StepFrames(40);
+}
+
+// In the shop: on the tab ("Hats" or "Outfits"), the ware's card (a path under the shop), then buy in
+// the purchase dialog.
+inline void Buy(rt::Engine& engine, const std::string& tab, const std::string& card) {
+    uitest::Click(engine, "Shop/Tabs/Tab" + tab);
+    uitest::Click(engine, "Shop/" + card);
+    ASSERT_NE(rt::GameObject::Find("Shop/Dialog"), nullptr) << "the dialog offers " << card;
+    uitest::Click(engine, "Shop/Dialog/Window/Buy");
+}
+
+// In the shop's wardrobe: the outfit and hat selectors of these names, then for each (part, swatch)
+// the part's button and the swatch.
 inline void Dress(rt::Engine& engine, const std::string& outfit, const std::string& hat,
                   const std::vector<std::pair<std::string, std::string>>& colours) {
-    ASSERT_TRUE(engine.LoadSceneNow("Wardrobe"));
-    engine.StepFrames(60);
-    const std::string panel = "UI/CustomizationPanel/";
-    uitest::Click(engine, panel + "Outfits/" + outfit);
-    uitest::Click(engine, panel + "Hats/" + hat);
+    uitest::Click(engine, "Shop/Tabs/TabOutfits");
+    uitest::Click(engine, kWardrobe + "Outfits/" + outfit);
+    uitest::Click(engine, kWardrobe + "Hats/" + hat);
     for (const auto& [part, swatch] : colours) {
-        uitest::Click(engine, panel + "Parts/" + part);
-        uitest::Click(engine, panel + "Swatches/" + swatch);
+        uitest::Click(engine, kWardrobe + "Parts/" + part);
+        uitest::Click(engine, kWardrobe + "Swatches/" + swatch);
     }
 }
 

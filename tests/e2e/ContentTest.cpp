@@ -1,7 +1,6 @@
 // Every scene the game ships loads from its data and runs.
 #include "runtime/data/SceneLoader.h"
 #include "runtime/log/Log.h"
-#include "runtime/render/Assets.h"
 #include "runtime/scene/Engine.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +30,19 @@ TEST(ContentTest, EverySceneInTheIndexLoadsAndRuns) {
 
 namespace {
 
-// The shared materials come back after the asset registry was cleared (a content reload).
-TEST(ContentTest, ScenesLoadAgainAfterTheAssetsWereCleared) {
+// The shared materials and clips are the run's: an engine after another publishes them again.
+TEST(ContentTest, AnEngineAfterAnotherLoadsTheScenesAgain) {
+    {
+        rt::Engine first;
+        first.SetSceneSource(std::make_shared<rt::SceneLoader>());
+        ASSERT_TRUE(first.LoadSceneNow("Level_1"));
+    }
     rt::Engine engine;
     engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
-    ASSERT_TRUE(engine.LoadSceneNow("Level_1"));
-    rt::Assets::Clear();
     rt::LogCapture logs;
     EXPECT_TRUE(engine.LoadSceneNow("Level_1")) << (logs.Lines().empty() ? "" : logs.Lines().back().text);
+    engine.StepFrames(5);
+    for (const auto& line : logs.Lines()) EXPECT_NE(line.level, rt::LogLevel::Error) << line.text;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A new character by injected typing and clicks only: created on the creation screen (the turntable
 // turned by the mouse and by a finger on the way), continued into the story map with its starting
-// gold, then dressed in the wardrobe with what the shop has sold; locked items stay refused.
+// gold, then dressed in the shop's wardrobe with what the shop has sold; locked items stay refused.
 #include "e2e/CharacterFlow.h"
 
 #include "character/GenderTracker.h"
@@ -55,32 +55,33 @@ TEST_F(CreateCharacterTest, TypeANameChooseAndContinueThenDressInTheWardrobe) {
     EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::CharacterGender), 1);
     EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::CurrSkinIndex), 3);
 
-    // The shop has sold the knight's outfit and the crown.
-    rt::Prefs::SetString("OWNS_CLOTHES_Knight", "");
-    rt::Prefs::SetString("OWNS_HAT_3", "");
-    chare2e::Dress(engine, "FemaleClothes2", "Hat4", {{"Cape", "Color5"}, {"Pants", "Color2"}});
-    EXPECT_EQ(rt::GameObject::Find("UI/CharacterName")->GetComponent<rt::Text>()->text, typed);
-    EXPECT_EQ(rt::Prefs::GetString(ConstStrings::CurrOutFitName), "Knight");
-    EXPECT_EQ(rt::Prefs::GetString(ConstStrings::CurrOutFitGameObject), "FemaleClothes2");
-    EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::CurrHatIndex), 3);
+    // The shop has sold the shieldmaiden's outfit and the crown.
+    rt::Prefs::SetString("OWNS_CLOTHES_Shieldmaiden", "");
+    rt::Prefs::SetString("OWNS_HAT_8", "");
+    chare2e::OpenShop(engine);
+    chare2e::Dress(engine, "FemaleClothes6", "Hat9", {{"Cape", "Color5"}, {"Pants", "Color2"}});
+    EXPECT_EQ(rt::GameObject::Find("Shop/Dressing/Window/CharacterName")->GetComponent<rt::Text>()->text, typed);
+    EXPECT_EQ(rt::Prefs::GetString(ConstStrings::CurrOutFitName), "Shieldmaiden");
+    EXPECT_EQ(rt::Prefs::GetString(ConstStrings::CurrOutFitGameObject), "FemaleClothes6");
+    EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::CurrHatIndex), 8);
     EXPECT_EQ(rt::Prefs::GetString(ConstStrings::CapeColorGameObject), "Color5");
     EXPECT_EQ(rt::Prefs::GetString(ConstStrings::PantsColorGameObject), "Color2");
     EXPECT_FALSE(rt::Prefs::HasKey(ConstStrings::ShirtColorPref));
-    const std::string panel = "UI/CustomizationPanel/";
-    EXPECT_EQ(PlaceOf(panel + "Outfits/OutlineClothes"), PlaceOf(panel + "Outfits/FemaleClothes2"));
-    EXPECT_EQ(PlaceOf(panel + "Hats/OutlineHats"), PlaceOf(panel + "Hats/Hat4"));
+    const std::string& panel = chare2e::kWardrobe;
+    EXPECT_EQ(PlaceOf(panel + "Outfits/OutlineClothes"), PlaceOf(panel + "Outfits/FemaleClothes6"));
+    EXPECT_EQ(PlaceOf(panel + "Hats/OutlineHats"), PlaceOf(panel + "Hats/Hat9"));
     EXPECT_EQ(PlaceOf(panel + "Swatches/OutlineColors"), PlaceOf(panel + "Swatches/Color2"));
-    EXPECT_EQ(rt::GameObject::Find("PrefabPlayer/Male"), nullptr) << "the wardrobe keeps the girl only";
+    EXPECT_EQ(rt::GameObject::Find("PrefabPlayer/Male"), nullptr) << "the shop keeps the girl only";
     auto* model = rt::GameObject::Find("PrefabPlayer/Female");
     ASSERT_NE(model, nullptr);
     EXPECT_NE(model->transform().Find("Head/Crown"), nullptr) << "wearing the crown";
 
-    // Locked: the sailor's outfit and the wizard's hat are not the shop's yet.
+    // Locked: the gardener's outfit and the wizard's hat are not the shop's yet.
     uitest::Click(engine, panel + "Outfits/FemaleClothes4");
-    uitest::Click(engine, panel + "Hats/Hat5");
-    EXPECT_EQ(rt::Prefs::GetString(ConstStrings::CurrOutFitName), "Knight");
-    EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::CurrHatIndex), 3);
-    EXPECT_EQ(PlaceOf(panel + "Hats/OutlineHats"), PlaceOf(panel + "Hats/Hat4"));
+    uitest::Click(engine, panel + "Hats/Hat7");
+    EXPECT_EQ(rt::Prefs::GetString(ConstStrings::CurrOutFitName), "Shieldmaiden");
+    EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::CurrHatIndex), 8);
+    EXPECT_EQ(PlaceOf(panel + "Hats/OutlineHats"), PlaceOf(panel + "Hats/Hat9"));
     // Back on the shirt, the highlight shows the girl's default shirt swatch.
     uitest::Click(engine, panel + "Parts/Shirt");
     EXPECT_EQ(PlaceOf(panel + "Swatches/OutlineColors"), PlaceOf(panel + "Swatches/Color13"));

@@ -2,17 +2,31 @@
 // (tower, the three kinds of platform, the avatar), the HUD in play, and the first level's win
 // screen. Checked for what must be visible, not for exact pixels; each frame is also saved as a PNG
 // in the build's test folder for a person to look at.
+#include "abilities/AttackAbility.h"
+#include "abilities/AttackableTarget.h"
+#include "abilities/LightningAttack.h"
+#include "bosses/Dragon.h"
+#include "bosses/DragonHead.h"
+#include "bosses/DragonHeadTarget.h"
 #include "climb/Autopilot.h"
 #include "e2e/CharacterFlow.h"
+#include "climb/Coin.h"
+#include "runtime/render/Renderer.h"
 #include "climb/ControllerManager.h"
 #include "climb/PlayerEntity.h"
 #include "core/Mediator.h"
+#include "economy/Bank.h"
+#include "economy/SetPurchaseDialog.h"
+#include "economy/ShopPanel.h"
+#include "economy/ShopTabs.h"
 #include "levels/LevelEndTrigger.h"
 #include "climb/LavaPlatform.h"
 #include "runtime/physics/Rigidbody.h"
+#include "levels/Loading.h"
 #include "runtime/data/ContentPath.h"
 #include "runtime/data/SceneLoader.h"
 #include "runtime/data/TemplateStore.h"
+#include "runtime/input/Input.h"
 #include "runtime/platform/Screen.h"
 #include "runtime/platform/Window.h"
 #include "runtime/prefs/PrefStore.h"
@@ -24,10 +38,11 @@
 #include "runtime/render/Screenshot.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/GameObject.h"
-#include "runtime/ui/ScreenSize.h"
 #include "core/GameSettings.h"
 #include "core/GameStatistics.h"
 #include "runtime/input/Input.h"
+#include "runtime/ui/RectTransform.h"
+#include "support/ScopedDiskPrefs.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -57,16 +72,26 @@ bool Wood(Rgb c) {
 }
 bool Lava(Rgb c) { return c.r >= 140 && c.r > c.g + 40 && c.b < 50; }
 bool Shirt(Rgb c) { return c.b >= 120 && c.b > c.r + 70 && c.b > c.g + 40; }
+// A coin's gold: bright, its green well under its red, little blue.
+bool CoinGold(Rgb c) {
+    const float g = static_cast<float>(c.g) / static_cast<float>(std::max(c.r, 1)), b = static_cast<float>(c.b) / static_cast<float>(std::max(c.r, 1));
+    return c.r >= 150 && g >= 0.6f && g <= 0.9f && b <= 0.45f;
+}
 bool LightText(Rgb c) { return c.r >= 215 && c.g >= 215 && c.b >= 215; }
 bool PotionTeal(Rgb c) { return c.g > c.r + 45 && c.b > c.r + 60 && c.r < 60; }
 bool TitleYellow(Rgb c) { return c.r >= 220 && c.g >= 190 && c.b <= 120; }
 bool ButtonBlue(Rgb c) { return std::abs(c.r - 59) <= 12 && std::abs(c.g - 130) <= 12 && std::abs(c.b - 246) <= 12; }
-// The dressed avatar: the ninja's dark cloth under a purple and a teal tint, a bright pink cape and a
+// The dressed avatar: the mage's dark cloth under a purple and a teal tint, a bright pink cape and a
 // golden crown.
-bool NinjaPurple(Rgb c) { return c.b >= c.g + 30 && c.r >= c.g + 10 && c.b > c.r && c.b < 150; }
-bool NinjaTeal(Rgb c) { return c.g >= c.r + 30 && c.b >= c.r + 30 && c.g < 110; }
+bool RobePurple(Rgb c) { return c.b >= c.g + 30 && c.r >= c.g + 10 && c.b > c.r && c.b < 150; }
+bool RobeTeal(Rgb c) { return c.g >= c.r + 30 && c.b >= c.r + 30 && c.g < 110; }
 bool CapePink(Rgb c) { return c.r >= c.g + 100 && c.b >= c.g + 40 && c.r > c.b; }
 bool CrownGold(Rgb c) { return c.r >= 190 && c.g >= 150 && c.b <= 100 && c.r >= c.g; }
+bool HeartRed(Rgb c) { return c.r >= 180 && c.g < 80 && c.b < 110; }
+bool BoltYellow(Rgb c) { return c.r >= 200 && c.g >= 170 && c.b < 80; }
+bool DepositGreen(Rgb c) { return c.g >= 110 && c.g > c.r + 60 && c.g > c.b + 40; }
+// The dragon's scales and the health bar's fill: a strong red, with little green.
+bool DragonRed(Rgb c) { return c.r >= 70 && c.r > 3 * c.g && c.r > c.b + 25; }
 bool ButtonGrey(Rgb c) { return std::abs(c.r - 100) <= 10 && std::abs(c.g - 116) <= 10 && std::abs(c.b - 139) <= 10; }
 // The settings and statistics screens: their dark panel, the slate of a row's buttons, a volume's
 // blue fill and the menu focus's amber frame.
@@ -89,9 +114,6 @@ protected:
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         static const bool glKept = [] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0; }();
         (void)glKept;
-        // No Assets::Clear here: the content's materials are published once per process, and later
-        // scene loads would find them gone.
-        rt::Screen::Reset();
         rt::Prefs::Install(store.get());
         rt::WindowOptions o;
         o.width = kW;
@@ -101,7 +123,6 @@ protected:
         std::string error;
         window = rt::Window::Open(o, error);
         if (!window) GTEST_SKIP() << "no GL window could be created here: " << error;
-        rt::ScreenSize::Set(kW, kH);
         gl = rt::GlBackend::Create(window->contextAlive(), error);
         ASSERT_TRUE(gl) << error;
         rt::Random::Seed(7);
@@ -113,8 +134,6 @@ protected:
         gl.reset();
         window.reset();
         rt::Prefs::Install(nullptr);
-        rt::ScreenSize::Reset();
-        rt::Screen::Reset();
     }
 
     // The scene played headless by the autopilot: drawing every frame on the software renderer
@@ -123,6 +142,16 @@ protected:
         auto* pilot = rt::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
         rt::DontDestroyOnLoad(&pilot->gameObject());
         ASSERT_TRUE(engine.LoadSceneNow(scene));
+    }
+
+    void PlayToTheRoofOfTheFirstLevel() {
+        Play("Level_1");
+        int frames = 0;
+        while (!LevelEndTrigger::LevelComplete && frames < 60 * 90) {
+            engine.Step();
+            ++frames;
+        }
+        ASSERT_TRUE(LevelEndTrigger::LevelComplete) << "the autopilot reaches the roof";
     }
 
     // Draws one frame and saves it as `name`.png beside the tests.
@@ -209,13 +238,7 @@ TEST_F(ScreenshotTest, TheClimbShowsTowerPlatformsAvatarAndHud) {
 }
 
 TEST_F(ScreenshotTest, TheWinScreenShowsItsTitleAndButtons) {
-    Play("Level_1");
-    int frames = 0;
-    while (!LevelEndTrigger::LevelComplete && frames < 60 * 90) {
-        engine.Step();
-        ++frames;
-    }
-    ASSERT_TRUE(LevelEndTrigger::LevelComplete) << "the autopilot reaches the roof";
+    ASSERT_NO_FATAL_FAILURE(PlayToTheRoofOfTheFirstLevel());
     engine.StepSeconds(18.f);
     Mediator* m = Mediator::Instance();
     ASSERT_TRUE(m && m->WinScreen && m->WinScreen->activeInHierarchy());
@@ -230,17 +253,31 @@ TEST_F(ScreenshotTest, TheWinScreenShowsItsTitleAndButtons) {
     EXPECT_LT(Count(img, right, ButtonBlue), 100);
 }
 
-// The look chosen by a new player, created and dressed by injected input, worn in the first level:
-// the ninja's dark outfit in the purple chosen for the shirt, the pink cape it leaves bright, and the
-// crown on the head.
+// The look chosen by a new player, all by injected input: created on the creation screen, the crown
+// and the mage's robe bought in the shop and worn from its wardrobe in a purple shirt, a pink cape and
+// teal trousers; then the game restarts and the first level shows them: the dark robe in the purple,
+// the pink cape it leaves bright, and the crown on the head.
 TEST_F(ScreenshotTest, TheFirstLevelShowsTheChosenOutfitHatAndColours) {
+    ScopedDiskPrefs disk("quendral_dressed");
     auto scenes = std::make_shared<chare2e::ScenesWithStandIns>();
     engine.SetSceneSource(scenes);
     chare2e::CreateCharacter(engine, 0, 2, "Rowan");
     engine.StepFrames(90);
-    rt::Prefs::SetString("OWNS_CLOTHES_Ninja", "");
-    rt::Prefs::SetString("OWNS_HAT_3", "");
-    chare2e::Dress(engine, "MaleClothes6", "Hat4", {{"Shirt", "Color9"}, {"Cape", "Color13"}, {"Pants", "Color10"}});
+    rt::Prefs::SetFloat("WALLET_MONEY", 800.f);  // a few climbs later
+    chare2e::OpenShop(engine);
+    chare2e::Buy(engine, "Hats", "Hats/Hat8");
+    chare2e::Buy(engine, "Outfits", "Outfits/MaleClothing/Outfit4");
+    chare2e::Dress(engine, "MaleClothes5", "Hat9", {{"Shirt", "Color9"}, {"Cape", "Color13"}, {"Pants", "Color10"}});
+    ASSERT_EQ(rt::Prefs::GetFloat("WALLET_MONEY"), 100.f) << "both bought";
+    const rt::FrameImage shop = Draw("shop_dressed");
+    const Area window{276, 0, 378, 280};
+    EXPECT_GE(Count(shop, window, CrownGold), 150) << "the shop's avatar wears the crown";
+    EXPECT_GE(Count(shop, window, CapePink), 120) << "and the pink cape";
+
+    // A new process: the store read back from its file.
+    ASSERT_TRUE(engine.LoadSceneNow("Splash"));
+    engine.Step();
+    disk.Restart();
     ASSERT_TRUE(engine.LoadSceneNow("Level_1"));
     engine.StepSeconds(1.f);
     Mediator* m = Mediator::Instance();
@@ -257,13 +294,366 @@ TEST_F(ScreenshotTest, TheFirstLevelShowsTheChosenOutfitHatAndColours) {
                 if (is(At(img, x, y))) sum += y, ++n;
         return n ? static_cast<float>(sum) / static_cast<float>(n) : -1.f;
     };
-    EXPECT_GE(Count(img, around, NinjaPurple), 8) << "the dark outfit in the chosen purple";
+    EXPECT_GE(Count(img, around, RobePurple), 8) << "the dark outfit in the chosen purple";
     EXPECT_EQ(Count(img, around, Shirt), 0) << "not the default blue shirt";
-    EXPECT_GE(Count(img, around, NinjaTeal), 6) << "the trousers in the chosen teal";
+    EXPECT_GE(Count(img, around, RobeTeal), 6) << "the trousers in the chosen teal";
     EXPECT_GE(Count(img, around, CapePink), 2) << "the pink cape";
     EXPECT_GE(Count(img, around, CrownGold), 5) << "the crown";
-    EXPECT_GT(centreY(CrownGold), centreY(NinjaPurple) + 6.f) << "on the head, above the shirt";
-    EXPECT_LT(Count(img, Whole(), NinjaPurple), 400) << "and only on the avatar";
+    EXPECT_GT(centreY(CrownGold), centreY(RobePurple) + 6.f) << "on the head, above the shirt";
+    EXPECT_LT(Count(img, Whole(), RobePurple), 400) << "and only on the avatar";
+}
+
+}  // namespace
+
+namespace {
+
+bool Icy(Rgb c) { return c.b > c.r + 30 && c.g > c.r + 10 && c.b >= 170; }
+bool WhiteHot(Rgb c) { return c.r >= 200 && c.g >= 200 && c.b >= 225; }
+
+// Pixels of the class in a square of `half` pixels round a world point.
+int Around(const rt::FrameImage& img, glm::vec3 world, int half, bool (*is)(Rgb)) {
+    const glm::vec3 s = rt::Camera::main()->WorldToScreenPoint(world);
+    const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
+    int n = 0;
+    for (int j = std::max(y - half, 0); j < std::min(y + half, img.height); ++j)
+        for (int i = std::max(x - half, 0); i < std::min(x + half, img.width); ++i) {
+            const std::uint8_t* p = img.At(i, j);
+            n += is({p[0], p[1], p[2]}) ? 1 : 0;
+        }
+    return n;
+}
+
+// A dash in the endless climb: the avatar shoots up in a trail of icy sparks.
+TEST_F(ScreenshotTest, ADashLeavesAnIcyTrailBehindTheAvatar) {
+    rt::Prefs::SetInt("DASH_ENABLED", 1);
+    rt::Prefs::SetFloat("WALLET_MONEY", 100.f);
+    Play("Endless");
+    engine.StepSeconds(3.f);
+    Mediator* m = Mediator::Instance();
+    ASSERT_TRUE(m && m->Player);
+    const rt::FrameImage before = Draw("dash_before");
+    const int calm = Around(before, m->Player->transform().position(), 40, Icy);
+    rt::Input::SetKey(rt::Key::Space, true);
+    for (int i = 0; i < 14; ++i) engine.Step();
+    ASSERT_TRUE(m->Player->isDashing) << "the dash is under way";
+    const rt::FrameImage img = Draw("dash_trail");
+    rt::Input::SetKey(rt::Key::Space, false);
+    const glm::vec3 avatar = m->Player->transform().position();
+    const int trail = Around(img, avatar - glm::vec3(0.f, 1.2f, 0.f), 40, Icy);
+    EXPECT_GE(trail, calm + 150) << "icy sparks at and below the avatar (" << calm << " before)";
+    EXPECT_LT(Around(img, avatar + glm::vec3(0.f, 6.f, 0.f), 30, Icy), trail / 2) << "and not far above it";
+}
+
+// A strike in the endless climb: a white-hot bolt spans from the avatar's hand to the crystal.
+TEST_F(ScreenshotTest, ALightningBoltSpansFromTheAvatarToTheCrystal) {
+    rt::Prefs::SetInt("CURR_ATTACK_LEVEL", 1);
+    rt::Prefs::SetFloat("WALLET_MONEY", 100.f);
+    Play("Endless");
+    engine.Step();
+    const AttackAbility* attack = ControllerManager::Instance()->GetComponent<AttackAbility>();
+    ASSERT_TRUE(attack && attack->lightningBolts.size() == 1);
+    const AttackableTarget* crystal = nullptr;
+    for (int i = 0; i < 60 * 60 && !crystal; ++i) {
+        engine.Step();
+        for (const auto& t : AttackAbility::allTargets)
+            if (t && t->GetDistance() <= 10.f) crystal = t.get();
+    }
+    ASSERT_NE(crystal, nullptr) << "a crystal came close";
+    rt::Input::SetKey(rt::Key::A, true);
+    const glm::vec3 to = crystal->transform().position();
+    const rt::FrameImage img = Draw("lightning_bolt");
+    rt::Input::SetKey(rt::Key::A, false);
+    ASSERT_TRUE(attack->turnOnAttack);
+    const glm::vec3 from = attack->lightningBolts[0]->transform().position();
+    int lit = 0;
+    for (int k = 2; k <= 8; ++k) lit += Around(img, from + (to - from) * (static_cast<float>(k) / 10.f), 8, WhiteHot) > 0;
+    EXPECT_GE(lit, 6) << "along the bolt, from the avatar to the crystal";
+}
+
+// Six seconds into the first level's gold rain: the avatar on the roof, and coins falling through
+// the picture around it, each drawn where it is.
+TEST_F(ScreenshotTest, SixSecondsIntoTheGoldRainCoinsFallAroundTheAvatar) {
+    ASSERT_NO_FATAL_FAILURE(PlayToTheRoofOfTheFirstLevel());
+    engine.StepSeconds(6.f);
+    Mediator* m = Mediator::Instance();
+    ASSERT_TRUE(m && m->Player && m->Tower && m->Player->gameObject().activeInHierarchy());
+
+    const rt::FrameImage img = Draw("gold_rain");
+    rt::Camera* camera = rt::Camera::main();
+    const glm::vec3 avatar = camera->WorldToScreenPoint(m->Player->transform().position());
+    ASSERT_GT(avatar.z, 0.f);
+    const int ax = static_cast<int>(avatar.x), ay = static_cast<int>(avatar.y);
+    EXPECT_GE(Count(img, {ax - 40, ay - 40, ax + 40, ay + 60}, Shirt), 20) << "the avatar at " << ax << "," << ay;
+
+    int inView = 0, drawn = 0, nearAvatar = 0;
+    for (const rt::Transform* child : m->Tower->transform().children()) {
+        const Coin* coin = child->gameObject().GetComponent<Coin>();
+        // Caught coins and those blinking away at rest are hidden on purpose.
+        if (!coin || !coin->renderComponent || !coin->renderComponent->enabled()) continue;
+        const glm::vec3 at = camera->WorldToScreenPoint(child->position());
+        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+        if (at.z <= 0.f || x < 4 || y < 4 || x >= kW - 4 || y >= kH - 4) continue;
+        // A coin round the back of the tower is hidden by it.
+        const glm::vec3 axis(m->Tower->transform().position().x, child->position().y, m->Tower->transform().position().z);
+        const glm::vec3 eye = camera->transform().position();
+        if (glm::distance(eye, child->position()) > glm::distance(eye, axis)) continue;
+        ++inView;
+        // A spinning coin seen edge on shows a few pixels only.
+        if (Count(img, {x - 6, y - 6, x + 7, y + 7}, CoinGold) >= 2) ++drawn;
+
+        if (std::abs(x - ax) < kW / 4 && std::abs(y - ay) < kH / 3) ++nearAvatar;
+    }
+    EXPECT_GE(inView, 5) << "coins fall through the view, in front of the tower";
+    EXPECT_GE(nearAvatar, 3) << "some of them around the avatar";
+    EXPECT_GE(drawn * 10, inView * 7) << "and they are drawn where they are";
+}
+
+// Each dragon in the middle of its fight, its head out and hurt, the autopilot bouncing on it: the
+// dragon in the picture about its head, its health bar as long as the hit points left, and the HUD.
+TEST_F(ScreenshotTest, EachDragonMidFightShowsTheDragonItsHealthAndTheHud) {
+    // No lightning: it would end the fights before the heads come out.
+    rt::Prefs::SetInt("DASH_ENABLED", 1);
+    auto* pilot = rt::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+    rt::DontDestroyOnLoad(&pilot->gameObject());
+    for (const char* scene : {"Level_4", "Level_8", "Level_12", "Level_16"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(engine.LoadSceneNow(scene));
+        Mediator* m = Mediator::Instance();
+        ASSERT_TRUE(m && m->Player && m->Tower);
+        rt::Ref<Dragon> dragon;
+        rt::Ref<DragonHeadTarget> health;
+        int full = 0;
+        // Hurt, its head out and in front of the avatar.
+        const auto midFight = [&] {
+            if (!dragon) {
+                dragon = engine.FindObjectOfType<Dragon>();
+                if (!dragon) return false;
+                health = dragon->Head->GetComponentInChildren<DragonHeadTarget>();
+                full = health->hitPoints;
+            }
+            if (dragon->IsDead) return false;
+            const glm::vec3 head = dragon->Head->transform().position();
+            const glm::vec3 at = m->Player->transform().position();
+            const float apart = std::abs(std::remainder(glm::degrees(std::atan2(head.x, head.z) - std::atan2(at.x, at.z)), 360.f));
+            return health->hitPoints < full && health->hitPoints > full / 5 && dragon->Head->GetComponent<DragonHead>()->enabled() &&
+                   apart < 25.f;
+        };
+        int frames = 0;
+        while (!midFight() && frames < 60 * 60 && !(dragon && dragon->IsDead)) {
+            engine.Step();
+            ++frames;
+        }
+        ASSERT_TRUE(midFight()) << "the dragon hurt, its head out in front, within a minute (" << frames << " frames, "
+                                << (health ? health->hitPoints : -1) << " hit points)";
+        const float share = static_cast<float>(health->hitPoints) / static_cast<float>(full);
+        const rt::FrameImage img = Draw(std::string("boss_") + scene);
+
+        // The bar: 260 by 15 pixels at this size, 42 below the top, its fill inset by 2.
+        const Area bar{190, kH - 57, 450, kH - 42};
+        const int row = kH - 50;
+        int lastRed = -1;
+        for (int x = bar.x0; x < bar.x1; ++x)
+            if (DragonRed(At(img, x, row))) lastRed = x;
+        EXPECT_NEAR(static_cast<float>(lastRed), 192.f + 256.f * share, 6.f) << "the bar shows " << share << " of the health";
+        const glm::vec3 head = rt::Camera::main()->WorldToScreenPoint(dragon->Head->transform().position());
+        ASSERT_GT(head.z, 0.f);
+        const int hx = static_cast<int>(head.x), hy = static_cast<int>(head.y);
+        EXPECT_GE(Count(img, {hx - 50, hy - 50, hx + 50, hy + 50}, DragonRed), 300) << "the dragon about its head at " << hx << "," << hy;
+        EXPECT_GE(Count(img, {0, 0, kW, bar.y0 - 4}, DragonRed), 2000) << "and a big one";
+        const int band = kH / 7;
+        EXPECT_GE(Count(img, {0, kH - band, kW / 3, kH}, LightText), 15) << "the wallet";
+        EXPECT_GE(Count(img, {kW / 3, kH - band / 2, kW * 2 / 3, kH}, LightText), 15) << "the height";
+        // Headless again until the next picture: a fresh backend waits for it.
+        engine.GetSystem<rt::RenderSystem>().SetBackend(nullptr);
+        std::string error;
+        gl = rt::GlBackend::Create(window->contextAlive(), error);
+        ASSERT_TRUE(gl) << error;
+    }
+}
+
+// The shop's four tabs, its purchase dialog and its deposit panel, each saved as a PNG: the chosen tab
+// is the bright one, and each tab shows its own wares.
+TEST_F(ScreenshotTest, TheShopsTabsShowTheirWares) {
+    rt::Prefs::SetFloat("WALLET_MONEY", 14500.f);
+    Bank::Instance().HasSomethingStored = false;  // as a new process would find an empty bank
+    ASSERT_TRUE(Bank::Instance().Deposit(12000.f));
+    rt::Prefs::SetInt("CHARACTER_LIFE", 1);
+    ASSERT_TRUE(engine.LoadSceneNow("Shop"));
+    engine.StepFrames(40);
+    rt::GameObject* shop = rt::GameObject::Find("Shop");
+    ASSERT_NE(shop, nullptr);
+    ShopTabs* tabs = shop->GetComponent<ShopTabs>();
+    ASSERT_NE(tabs, nullptr);
+
+    // Tab k (1 to 4) on the 640 x 360 frame, origin lower left.
+    auto tabArea = [](int k) { return Area{(40 + 300 * (k - 1)) / 2 + 10, 290, (40 + 300 * (k - 1)) / 2 + 135, 312}; };
+    auto brightness = [](const rt::FrameImage& img, Area a) {
+        long sum = 0, n = 0;
+        for (int y = a.y0; y < a.y1; ++y)
+            for (int x = a.x0; x < a.x1; ++x, ++n) sum += At(img, x, y).b;
+        return n ? sum / n : 0;
+    };
+    auto expectChosen = [&](const rt::FrameImage& img, int chosen) {
+        for (int k = 1; k <= 4; ++k) {
+            if (k == chosen) continue;
+            EXPECT_GT(brightness(img, tabArea(chosen)), brightness(img, tabArea(k)) + 40) << chosen << " over " << k;
+        }
+    };
+    const Area right{kW / 2, 0, kW, kH * 3 / 4}, left{0, 0, kW / 2, kH * 3 / 4};
+    // The hats' and outfits' dressing corner: the window onto the avatar and the wardrobe.
+    const Area window{276, 0, 378, 280}, wardrobe{390, 65, 628, 275};
+
+    rt::FrameImage img = Draw("shop_bank");
+    expectChosen(img, 1);
+    EXPECT_GE(Count(img, right, DepositGreen), 3000) << "the deposit button";
+    EXPECT_GE(Count(img, left, LightText), 300) << "the bank's read-outs";
+    EXPECT_GE(Count(img, left, DepositGreen), 1200) << "the interest bar, three quarters full at 6%";
+    EXPECT_LT(Count(img, left, DepositGreen), 2600) << "and not full";
+    EXPECT_EQ(Count(img, {window.x0, window.y0, 330, window.y1}, Shirt), 0) << "the bank hides the avatar (left of its buttons)";
+    Bank::Instance().HasSomethingStored = false;
+
+    tabs->ShowPanel(2);
+    img = Draw("shop_abilities");
+    expectChosen(img, 2);
+    EXPECT_GE(Count(img, Whole(), HeartRed), 400) << "the lives on offer";
+    EXPECT_GE(Count(img, Whole(), BoltYellow), 600) << "the lightning levels";
+
+    tabs->ShowPanel(3);
+    img = Draw("shop_hats");
+    expectChosen(img, 3);
+    EXPECT_GE(Count(img, left, BoltYellow), 80) << "the crown among the hats";
+    EXPECT_GE(Count(img, window, Shirt), 1200) << "the avatar in its window";
+    EXPECT_GE(Count(img, wardrobe, LightText), 300) << "the wardrobe beside it";
+
+    tabs->ShowPanel(4);
+    img = Draw("shop_outfits");
+    expectChosen(img, 4);
+    EXPECT_GE(Count(img, window, Shirt), 1200) << "the same avatar";
+    EXPECT_GE(Count(img, wardrobe, LightText), 300) << "and wardrobe";
+
+    // The dialog offering the crown, over the hats.
+    tabs->ShowPanel(3);
+    rt::GameObject* crown = rt::GameObject::Find("Shop/Hats/Hat8");
+    ASSERT_NE(crown, nullptr);
+    // Hidden panels are not found by name.
+    auto hidden = [&](const char* name) -> rt::GameObject* {
+        for (rt::Transform* c : shop->transform().children())
+            if (c->gameObject().name == name) return &c->gameObject();
+        return nullptr;
+    };
+    rt::GameObject* dialog = hidden("Dialog");
+    ASSERT_NE(dialog, nullptr);
+    dialog->GetComponent<ShopPanel>()->Show();
+    crown->GetComponent<SetPurchaseDialog>()->SetItem();
+    engine.Step();
+    img = Draw("shop_dialog");
+    const Area middle{kW / 4, kH / 4, kW * 3 / 4, kH * 3 / 4};
+    EXPECT_GE(Count(img, middle, BoltYellow), 600) << "the crown, large";
+    EXPECT_GE(Count(img, middle, DepositGreen), 800) << "the buy button";
+    dialog->GetComponent<ShopPanel>()->Hide();
+
+    rt::GameObject* deposit = hidden("DepositPanel");
+    ASSERT_NE(deposit, nullptr);
+    deposit->GetComponent<ShopPanel>()->Show();
+    engine.Step();
+    img = Draw("shop_deposit");
+    EXPECT_GE(Count(img, middle, LightText), 300) << "the amounts";
+}
+
+// --- The flow's screens: the main menu, the map with two levels done, the loading screen and a
+// level of each world.
+
+bool Near(Rgb c, int r, int g, int b, int tolerance) {
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+std::function<bool(Rgb)> Colour(int r, int g, int b, int tolerance = 14) {
+    return [=](Rgb c) { return Near(c, r, g, b, tolerance); };
+}
+
+// A widget's rectangle in the image's pixels.
+Area AreaOf(const char* path) {
+    rt::GameObject* o = rt::GameObject::Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    auto* r = o ? o->GetComponent<rt::RectTransform>() : nullptr;
+    if (!r) return {0, 0, 0, 0};
+    const rt::Rect& rect = r->screenRect();
+    return {static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.x + rect.width),
+            static_cast<int>(rect.y + rect.height)};
+}
+
+TEST_F(ScreenshotTest, TheMainMenuShowsItsButtonsBesideTheClimber) {
+    ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));
+    engine.StepSeconds(1.f);
+    const rt::FrameImage img = Draw("main_menu");
+    const Area left{0, 0, kW / 3, kH};
+    EXPECT_GE(Count(img, left, Colour(0x16, 0xa3, 0x4a)), 1500) << "story";
+    EXPECT_GE(Count(img, left, Colour(0x25, 0x63, 0xeb)), 1500) << "endless";
+    EXPECT_GE(Count(img, left, Colour(0x7c, 0x3a, 0xed)), 1500) << "endless, harder";
+    EXPECT_GE(Count(img, left, Colour(0xd9, 0x77, 0x06)), 1500) << "shop";
+    EXPECT_LT(Count(img, {kW / 3, 0, kW, kH}, Colour(0x25, 0x63, 0xeb)), 100) << "the buttons stay at the left";
+    EXPECT_LT(Count(img, Whole(), Colour(0xb9, 0x1c, 0x1c)), 50) << "no developer button for players";
+    EXPECT_GE(Count(img, {kW / 3, kH * 3 / 4, kW * 2 / 3, kH}, [](Rgb c) { return c.r >= 230 && c.g >= 225 && c.b >= 180; }), 300)
+        << "the title";
+    EXPECT_GE(Count(img, {kW * 2 / 5, 0, kW * 3 / 5, kH / 2}, Shirt), 20) << "the climber stands at the middle";
+}
+
+TEST_F(ScreenshotTest, TheMapTicksOffTheTwoLevelsDone) {
+    for (const char* key : {"Level1", "Level2", "Level3"}) rt::Prefs::SetInt(key, 1);
+    ASSERT_TRUE(engine.LoadSceneNow("StoryMenu"));
+    engine.StepSeconds(1.f);
+    const rt::FrameImage img = Draw("map_two_levels_done");
+    const auto tick = Colour(0xfd, 0xe0, 0x47, 20);
+    for (const char* done : {"MapUI/Levels/L1", "MapUI/Levels/L2"}) {
+        const Area a = AreaOf(done);
+        EXPECT_GE(Count(img, {a.x0, a.y0, a.x1 + 20, a.y1 + 20}, tick), 60) << done << " is ticked";
+    }
+    const Area open = AreaOf("MapUI/Levels/L3");
+    EXPECT_LT(Count(img, {open.x0, open.y0, open.x1 + 20, open.y1 + 20}, tick), 10) << "level 3 is open, not done";
+    EXPECT_GE(Count(img, {open.x0, open.y0, open.x1, open.y1}, Colour(0x16, 0xa3, 0x4a)), 400) << "and clickable";
+    EXPECT_GE(Count(img, Whole(), Grass), 3000) << "the first world's meadow";
+    EXPECT_GE(Count(img, Whole(), Brick), 300) << "its towers";
+}
+
+TEST_F(ScreenshotTest, TheLoadingScreenPromptsWithItsContinueButton) {
+    Loading::m_DestinationLevel = "Level_6";
+    ASSERT_TRUE(engine.LoadSceneNow("Loading"));
+    engine.StepSeconds(3.2f);
+    const rt::FrameImage img = Draw("loading");
+    const Area button = AreaOf("LoadingUI/Continue");
+    const int buttonArea = (button.x1 - button.x0) * (button.y1 - button.y0);
+    EXPECT_GE(Count(img, button, Colour(0x16, 0xa3, 0x4a)), buttonArea / 2) << "the continue button";
+    EXPECT_GE(Count(img, AreaOf("LoadingUI/Status"), LightText), 100) << "the prompt";
+    EXPECT_GE(Count(img, AreaOf("LoadingUI/Tip"), LightText), 100) << "the tip";
+    EXPECT_GE(Count(img, {0, 0, kW, kH / 5}, Colour(0x1e, 0x29, 0x3b, 6)), kW * kH / 8) << "the dark backdrop";
+    Loading::m_DestinationLevel.clear();
+}
+
+TEST_F(ScreenshotTest, EachWorldClimbsInItsOwnLook) {
+    const struct {
+        const char* scene;
+        const char* shot;
+        Rgb sky;
+        std::function<bool(Rgb)> platform;  // the world's basic platform
+        const char* what;
+    } worlds[] = {
+        {"Level_1", "world1_level1", {0x8e, 0xcd, 0xf0}, Grass, "green stone"},
+        {"Level_5", "world2_level5", {0xbc, 0xd9, 0xee}, [](Rgb c) { return c.b >= 170 && c.g >= 150 && c.r < c.g - 10 && c.b > c.r + 30; }, "ice"},
+        {"Level_9", "world3_level9", {0xf0, 0xa8, 0x68}, [](Rgb c) { return c.g > c.r + 30 && c.b > c.r + 20; }, "turquoise"},
+        {"Level_13", "world4_level13", {0x2a, 0x16, 0x30}, [](Rgb c) { return c.b > c.g + 25 && c.r > c.g + 10 && c.b >= 90; }, "slate"},
+    };
+    for (const auto& w : worlds) {
+        SCOPED_TRACE(w.scene);
+        Play(w.scene);
+        engine.StepSeconds(3.f);
+        const rt::FrameImage img = Draw(w.shot);
+        const auto sky = Colour(w.sky.r, w.sky.g, w.sky.b, 8);
+        EXPECT_GE(Count(img, {0, kH / 4, kW / 6, kH * 3 / 4}, sky) + Count(img, {kW * 5 / 6, kH / 4, kW, kH * 3 / 4}, sky),
+                  kW * kH / 20)
+            << "the world's sky at the sides";
+        EXPECT_GE(Count(img, Whole(), w.platform), 250) << w.what << " platforms";
+        rt::Destroy(rt::GameObject::Find("Autopilot"));
+        engine.Step();
+    }
 }
 
 // The settings screen as the title opens it, after a volume was lowered and the keys were used: the

@@ -6,16 +6,21 @@
 #include "runtime/log/Log.h"
 #include "runtime/prefs/PrefStore.h"
 #include "runtime/prefs/Prefs.h"
+#include "support/KilledAtFirstCommit.h"
 #include "support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace {
 
+namespace fs = std::filesystem;
 using rt::DateTime;
 
 DateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return *DateTime::FromCivil(y, mo, d, h, mi, s); }
@@ -142,7 +147,8 @@ TEST_F(BankTest, AmountsAreHeldAtTheLimitExceptTheDepositSetter) {
     bank.SetDepositMoney(12345678.f);
     EXPECT_EQ(bank.GetWalletMoney(), 9999999.f);
     EXPECT_EQ(bank.GetInGameCollectedMoney(), 9999999.f);
-    EXPECT_EQ(bank.GetDepositMoney(), 12345678.f);
+    EXPECT_EQ(rt::Prefs::GetFloat(ConstStrings::BankMoney), 12345678.f) << "stored as given";
+    EXPECT_EQ(bank.GetDepositMoney(), 9999999.f) << "but no amount is read beyond the limit";
 
     Store(9999000.f, 2000.f);
     EXPECT_FALSE(bank.Withdraw(1000.f)) << "the wallet would pass the limit";
@@ -249,6 +255,77 @@ TEST_F(BankTest, ANewProcessDerivesTheClockFromTheStoredDeposit) {
 
     Store(0.f, 49.f);
     EXPECT_FALSE(Bank().HasSomethingStored);
+}
+
+// After a delete-all (the erase-data button, the shop's debug key) the bank is as a new process would
+// find it: no clock while nothing is deposited, and the next deposit starts one and earns.
+TEST_F(BankTest, AfterADeleteAllTheBankReadsItsStateFromTheStore) {
+    Store(100.f, 0.f);
+    ASSERT_TRUE(Bank::Instance().Deposit(100.f));
+    ASSERT_TRUE(Bank::Instance().HasSomethingStored);
+    rt::Prefs::DeleteAll();
+    EXPECT_FALSE(Bank::Instance().HasSomethingStored);
+    EXPECT_EQ(Bank::Instance().SecondsTillNextReward(), -1.f);
+
+    Advance(kHour);
+    rt::Prefs::SetFloat(ConstStrings::WalletMoney, 100.f);
+    Bank& bank = Bank::Instance();
+    ASSERT_TRUE(bank.Deposit(100.f));
+    EXPECT_EQ(bank.GetInterestAppliedDate(), now) << "the deposit starts the clock";
+    EXPECT_EQ(bank.SecondsTillNextReward(), 7200.f);
+    Advance(2 * kHour + 1);
+    EXPECT_TRUE(bank.TryToApplyInterest());
+    EXPECT_FLOAT_EQ(bank.GetDepositMoney(), 102.f);
+}
+
+// Each of the bank's moves reaches the disk as one commit: a process killed right after its first
+// commit has saved the whole move.
+TEST_F(BankTest, EachMoveOfGoldIsSavedAsOneCommit) {
+    const struct {
+        const char* name;
+        std::function<void(Bank&)> move;
+    } moves[] = {
+        {"deposit", [](Bank& b) { EXPECT_TRUE(b.Deposit(60.f)); }},
+        {"withdrawal", [](Bank& b) { EXPECT_TRUE(b.Withdraw(70.f)); }},
+        {"spending", [](Bank& b) { EXPECT_TRUE(b.SpendMoneyFromWallet(90.f)); }},
+        {"interest", [](Bank& b) { EXPECT_TRUE(b.TryToApplyInterest()); }},
+    };
+    auto start = [this] {
+        Store(100.f, 80.f, 80.f);
+        rt::Prefs::SetFloat(ConstStrings::FortuneLeaderboardScore, 5.f);
+        rt::Prefs::SetString(ConstStrings::LastSaveInterval, Bank::DateToText(now.AddSeconds(-3 * kHour)));
+    };
+    auto saved = [] {
+        std::string s;
+        for (const char* k : {ConstStrings::WalletMoney, ConstStrings::BankMoney, ConstStrings::InGameCollectedCoins,
+                              ConstStrings::FortuneLeaderboardScore})
+            s += std::to_string(rt::Prefs::GetFloat(k, -1.f)) + " ";
+        return s + rt::Prefs::GetString(ConstStrings::LastSaveInterval);
+    };
+    const fs::path dir = fs::temp_directory_path() / ("quendral-bank-" + std::to_string(getpid()));
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        start();
+        Bank inMemory;
+        m.move(inMemory);
+        const std::string whole = saved();
+
+        fs::remove_all(dir);
+        {
+            rt::PrefStore disk(dir / "prefs.db");
+            rt::Prefs::Install(&disk);
+            start();
+        }
+        EXPECT_TRUE(KilledAtFirstCommit(dir / "prefs.db", [&](rt::PrefStore&) {
+            Bank bank;
+            m.move(bank);
+        }));
+        rt::PrefStore disk(dir / "prefs.db");
+        rt::Prefs::Install(&disk);
+        EXPECT_EQ(saved(), whole);
+        rt::Prefs::Install(store.get());
+    }
+    fs::remove_all(dir);
 }
 
 TEST_F(BankTest, NothingDepositedOrNoDatePaysNothing) {

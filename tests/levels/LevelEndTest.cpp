@@ -4,6 +4,7 @@
 #include "climb/CameraScript.h"
 #include "climb/TowerControllerPC.h"
 #include "core/Fade.h"
+#include "core/NewAudioManager.h"
 #include "economy/Bank.h"
 #include "levels/LevelEndTriggerPreBoss.h"
 #include "runtime/physics/BoxCollider.h"
@@ -140,6 +141,30 @@ TEST_F(LevelEndTest, OnlyTheAvatarsFirstArrivalCounts) {
     rt::Destroy(roof);
     engine.Step();
     EXPECT_FALSE(LevelEndTrigger::LevelComplete) << "leaving the roof's scene clears it";
+}
+
+// The arrival and the chest opening sound together: the chest's sound comes from the chest, so it
+// does not cut the arrival's on the roof's one source.
+TEST_F(LevelEndTest, TheArrivalAndTheOpeningChestAreBothHeard) {
+    BuildLevel();
+    LevelEndTrigger* trigger = AddRoof();
+    const auto clip = [](const char* name) { return rt::AudioClip::Create(name, 8000, std::vector<float>(8000, 0.1f)); };
+    AddConfigured<NewAudioManager>(rt::GameObject::Create("Sounds"), [&](NewAudioManager& m) {
+        for (const char* n : {"AtTop", "ChestOpen"}) {
+            AudioFile f;
+            f.audioClip = clip(n);
+            m.sfx.push_back(f);
+        }
+    });
+    engine.StepFrames(3);
+    MoveTo(avatar, {0.f, 50.f, -12.f});
+    UntilComplete();
+    const auto* atTop = roof->GetComponent<rt::AudioSource>();
+    const auto* opening = trigger->chest->GetComponent<rt::AudioSource>();
+    ASSERT_TRUE(atTop && opening);
+    EXPECT_EQ(atTop->clip->name, "AtTop");
+    EXPECT_EQ(opening->clip->name, "ChestOpen");
+    EXPECT_TRUE(atTop->isPlaying() && opening->isPlaying());
 }
 
 TEST_F(LevelEndTest, ThePreBossRoofBanksTheRunBeforeItFadesIntoTheBossScene) {

@@ -265,8 +265,9 @@ TEST_F(AnimationTest, TimeScaleHaltsUnlessUnscaled) {
     EXPECT_NEAR(ui->transform().localPosition().x, 5.f, 1e-3f);
 }
 
-// Clips named in data come from the library; the default clip plays when enabled; a clone plays
-// its own. Missing clips and parts are reported once and the rest still plays.
+// Clips named in data come from the library, under a name of their own where the entry says
+// "name=asset"; the default clip plays when enabled; a clone plays its own. Missing clips and
+// parts are reported once and the rest still plays.
 TEST_F(AnimationTest, ClipsByNameDefaultsAndClones) {
     rt::AnimationClip::Register(Ramp("Life", AnimProperty::ScaleY, 1.f, 0.f, 0.5f));
     rt::AnimationClip::Register(Ramp("Wiggle", AnimProperty::PositionX, 0.f, 1.f, 1.f, "Missing/Part"));
@@ -274,12 +275,23 @@ TEST_F(AnimationTest, ClipsByNameDefaultsAndClones) {
     auto proto = rt::GameObject::CreatePrototype("Icon");
     auto* a = proto->AddComponent<rt::Animation>();
     a->clip = "Life";
-    a->clips = {"Wiggle", "Nope"};
+    a->clips = {"Wiggle", "Nope", "Shrink=Life", "Grow=Gone"};
     rt::GameObject* icon = rt::Instantiate(*proto);
     auto* ia = icon->GetComponent<rt::Animation>();
     EXPECT_TRUE(ia->IsPlaying("Life"));
-    EXPECT_EQ(ia->GetClipCount(), 2);
+    EXPECT_EQ(ia->GetClipCount(), 3);
     EXPECT_TRUE(logs.Contains("no clip asset named 'Nope'"));
+    EXPECT_TRUE(logs.Contains("no clip asset named 'Gone'"));
+    ASSERT_NE(ia->State("Shrink"), nullptr);
+    EXPECT_EQ(ia->State("Shrink")->clip().name, "Life");
+    EXPECT_EQ(ia->State("Life=Shrink"), nullptr);
+    // A default clip named like an entry's own name plays that entry.
+    a->clip = "Shrink";
+    a->clips = {"Shrink=Wiggle"};
+    rt::GameObject* other = rt::Instantiate(*proto);
+    EXPECT_TRUE(other->GetComponent<rt::Animation>()->IsPlaying("Shrink"));
+    EXPECT_EQ(other->GetComponent<rt::Animation>()->State("Shrink")->clip().name, "Wiggle");
+    rt::Destroy(other);
     ia->State("Wiggle")->layer = 1;
     ia->Play("Wiggle");
     ia->Play("Nope");

@@ -5,6 +5,7 @@
 #include "runtime/audio/AudioListener.h"
 #include "runtime/audio/AudioMixerGroup.h"
 #include "runtime/audio/AudioSource.h"
+#include "runtime/audio/Mixer.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/time/Time.h"
 
@@ -39,6 +40,7 @@ TEST_F(AudioSourceTest, SoundsForItsLengthThenFallsSilent) {
     EXPECT_NEAR(s->time(), 14.f / 60.f, 1e-3f);
     engine.Step();
     EXPECT_FALSE(s->isPlaying()) << "15 frames reach 0.25 s";
+    LetStopFade();
     EXPECT_LT(StepAndMeasure(10), kSilent);
 }
 
@@ -50,6 +52,7 @@ TEST_F(AudioSourceTest, LoopPlaysOnUntilStoppedAndPlayRestarts) {
     EXPECT_LT(s->time(), 0.1f);
     s->Stop();
     EXPECT_FALSE(s->isPlaying());
+    LetStopFade();
     EXPECT_LT(StepAndMeasure(5), kSilent);
     s->Play();
     EXPECT_GT(StepAndMeasure(5), kAudible);
@@ -60,6 +63,7 @@ TEST_F(AudioSourceTest, DisablingOrDeactivatingSilences) {
     EXPECT_GT(StepAndMeasure(3), kAudible);
     s->SetEnabled(false);
     EXPECT_FALSE(s->isPlaying());
+    LetStopFade();
     EXPECT_LT(StepAndMeasure(3), kSilent);
     s->Play();
     EXPECT_FALSE(s->isPlaying()) << "a disabled source does not play";
@@ -67,6 +71,7 @@ TEST_F(AudioSourceTest, DisablingOrDeactivatingSilences) {
     s->Play();
     EXPECT_GT(StepAndMeasure(3), kAudible);
     s->gameObject().SetActive(false);
+    LetStopFade();
     EXPECT_LT(StepAndMeasure(3), kSilent);
 }
 
@@ -81,13 +86,14 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsAClone) {
 }
 
 TEST_F(AudioSourceTest, SettingsShapeWhatIsHeard) {
-    const rt::AudioClipPtr tone = Tone("t", 2.f, 441.f);
+    // Quiet enough that a full pan (3 dB up on its side) stays under the limiter's ceiling.
+    const rt::AudioClipPtr tone = Tone("t", 2.f, 441.f, 0.5f);
     rt::AudioSource* ref = MakeSource(tone);
     const double base = StepAndMeasure(10);
     const double baseLeft = Rms(out(), frame() - 10, frame(), 0);
     const double baseCrossings = Crossings(out(), frame() - 10, frame());
     ref->Stop();
-    engine.Step();
+    LetStopFade();
 
     auto half = std::make_shared<rt::AudioMixerGroup>();
     half->volume = 0.5f;
@@ -101,8 +107,9 @@ TEST_F(AudioSourceTest, SettingsShapeWhatIsHeard) {
         {"mixer group at 0.5", [&](rt::AudioSource& s) { s.outputAudioMixerGroup = half; }, 0.5, 0.5, 0.5, 1},
         {"muted", [](rt::AudioSource& s) { s.mute = true; }, 0, 0, 0, -1},
         {"pitch 2", [](rt::AudioSource& s) { s.pitch = 2.f; }, 1, 1, 1, 2},
-        {"full left", [](rt::AudioSource& s) { s.panStereo = -1.f; }, -1, 1.6, 0, 1},
-        {"full right", [](rt::AudioSource& s) { s.panStereo = 1.f; }, -1, 0, 1.6, 1},
+        // The pan keeps the power: a centred sound has the level of a full pan's side over root 2.
+        {"full left", [](rt::AudioSource& s) { s.panStereo = -1.f; }, 1, std::sqrt(2.0), 0, 1},
+        {"full right", [](rt::AudioSource& s) { s.panStereo = 1.f; }, 1, 0, std::sqrt(2.0), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,13 +121,14 @@ TEST_F(AudioSourceTest, SettingsShapeWhatIsHeard) {
         if (c.levelRatio >= 0) {
             EXPECT_NEAR(level / base, c.levelRatio, 0.03);
         }
-        EXPECT_NEAR(left / baseLeft, c.leftRatio, c.leftRatio > 1 ? 0.15 : 0.03);
-        EXPECT_NEAR(right / baseLeft, c.rightRatio, c.rightRatio > 1 ? 0.15 : 0.03);
+        EXPECT_NEAR(left / baseLeft, c.leftRatio, 0.03);
+        EXPECT_NEAR(right / baseLeft, c.rightRatio, 0.03);
         if (c.pitchRatio > 0) {
             EXPECT_NEAR(Crossings(out(), frame() - 10, frame()) / baseCrossings, c.pitchRatio, 0.03);
         }
         rt::Destroy(&s->gameObject());
         engine.Step();
+        LetStopFade();
     }
 }
 
@@ -130,6 +138,7 @@ TEST_F(AudioSourceTest, PositionalSoundFollowsTheListener) {
     const rt::AudioClipPtr tone = Tone("t", 5.f);
     rt::AudioSource* s = MakeSource(tone, {2, 0, 0});
     s->spatialBlend = 1.f;
+    s->minDistance = 1.f;
     StepAndMeasure(2);
     const double nearLeft = StepAndMeasure(5, 0), nearRight = Rms(out(), frame() - 5, frame(), 1);
     EXPECT_GT(nearRight, 3 * nearLeft) << "a source to the listener's right is heard on the right";
@@ -158,10 +167,12 @@ TEST_F(AudioSourceTest, OneShotPlaysOverTheSourceWithoutTouchingItsClip) {
     s->PlayOneShot(Tone("shot", 0.2f), 1.f);
     EXPECT_EQ(s->clip, nullptr);
     EXPECT_GT(StepAndMeasure(12), kAudible);
+    LetStopFade();
     EXPECT_LT(StepAndMeasure(10), kSilent) << "over after 0.2 s";
     s->PlayOneShot(Tone("shot", 1.f), 1.f);
     StepAndMeasure(2);
     s->Stop();
+    LetStopFade();
     EXPECT_LT(StepAndMeasure(5), kSilent) << "Stop ends one-shots too";
 }
 
@@ -214,6 +225,134 @@ TEST_F(AudioSourceTest, RecordsTheRunToA16BitWavFileTheSameEveryTime) {
     EXPECT_TRUE(a == b) << "rendering is deterministic";
     std::remove((::testing::TempDir() + "quendral_run_a.wav").c_str());
     std::remove((::testing::TempDir() + "quendral_run_b.wav").c_str());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace audiotest;
+
+class DeclickTest : public LoopbackTest {
+protected:
+    rt::AudioSource* Playing(rt::AudioClipPtr clip) {
+        auto* s = rt::GameObject::Create("Emitter")->AddComponent<rt::AudioSource>();
+        s->clip = std::move(clip);
+        s->loop = true;
+        s->Play();
+        return s;
+    }
+    // What a 220 Hz tone at 0.8 moves in one sample at most.
+    static constexpr double kOwnStep = 0.8 * 2 * std::numbers::pi * 220 / 44100;
+    const rt::AudioClipPtr tone = Tone("t", 1.f, 220.f);
+};
+
+// A stop or a cut lands anywhere in the wave; it must not jump there to silence (or to the next
+// sound) in one sample.
+TEST_F(DeclickTest, StopsAndCutsFadeOutInsteadOfJumping) {
+    const rt::AudioClipPtr other = Tone("u", 1.f, 330.f);
+    const struct {
+        const char* what;
+        std::function<void(rt::AudioSource&)> act;
+        bool silentAfter;
+    } cases[] = {
+        {"stopped", [](rt::AudioSource& s) { s.Stop(); }, true},
+        {"played again", [](rt::AudioSource& s) { s.Play(); }, false},
+        {"given another clip", [&](rt::AudioSource& s) { s.clip = other; s.Play(); }, false},
+        {"disabled", [](rt::AudioSource& s) { s.SetEnabled(false); }, true},
+        {"deactivated", [](rt::AudioSource& s) { s.gameObject().SetActive(false); }, true},
+        {"destroyed", [](rt::AudioSource& s) { rt::Destroy(&s.gameObject()); }, true},
+        {"its one-shot stopped", [&](rt::AudioSource& s) { s.Stop(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::AudioSource* s = Playing(tone);
+        const rt::Ref<rt::GameObject> go(&s->gameObject());
+        if (std::string_view(c.what) == "its one-shot stopped") {
+            s->Stop();
+            s->PlayOneShot(tone);
+        }
+        engine.StepFrames(10);  // 36.67 periods: the wave is far from zero at the frame's end
+        const int from = frame();
+        c.act(*s);
+        engine.StepFrames(2);
+        EXPECT_LE(LargestStep(out(), from - 1, frame()), 1.35 * (kOwnStep * 1.5)) << "no click";
+        if (c.silentAfter) {
+            EXPECT_LT(StepAndMeasure(3), kSilent);
+        }
+        if (go) rt::Destroy(go.get());
+        engine.Step();
+        LetStopFade();
+    }
+}
+
+TEST_F(DeclickTest, ASoundThatDoesNotBeginAtSilenceFadesIn) {
+    // A cosine starts at its peak: a loop's start, or a clip entered part-way.
+    std::vector<float> cosine(44100);
+    for (size_t i = 0; i < cosine.size(); ++i)
+        cosine[i] = 0.8f * static_cast<float>(std::cos(2.0 * std::numbers::pi * 220.0 * static_cast<double>(i) / 44100.0));
+    rt::AudioSource* s = Playing(rt::AudioClip::Create("cos", 44100, cosine));
+    engine.Step();
+    EXPECT_LT(std::abs(out()[0]), 0.01) << "from silence";
+    EXPECT_LE(LargestStep(out(), 0, 1), 1.5 * kOwnStep);
+    engine.StepFrames(5);
+    EXPECT_NEAR(ToneLevel(out(), 1, 2, 220.0), 0.8, 0.01) << "at full level within a few milliseconds";
+    EXPECT_TRUE(s->isPlaying());
+}
+
+TEST_F(DeclickTest, ManySoundsTogetherStayUnderFullScaleAndOneAloneIsLeftAsItIs) {
+    std::vector<rt::AudioSource*> crowd;
+    for (int i = 0; i < 16; ++i) crowd.push_back(Playing(tone));
+    engine.StepFrames(20);
+    float peak = 0.f;
+    for (float v : out()) peak = std::max(peak, std::abs(v));
+    EXPECT_LE(peak, rt::Mixer::kCeiling + 1e-6f) << "sixteen tones at 0.8 sum to 12.8";
+    EXPECT_GT(peak, 0.8f * rt::Mixer::kCeiling) << "held down, not silenced";
+    EXPECT_LE(LargestStep(out(), 0, frame()), 3.0 * rt::Mixer::kCeiling / 0.8 * kOwnStep) << "held down, not clipped";
+    for (rt::AudioSource* s : crowd) rt::Destroy(&s->gameObject());
+    const rt::AudioClipPtr quiet = Tone("q", 2.f, 220.f, 0.5f);
+    Playing(quiet);
+    engine.StepFrames(40);  // the limiter lets go
+    EXPECT_NEAR(ToneLevel(out(), frame() - 10, frame(), 220.0), 0.5, 0.01);
+}
+
+TEST_F(DeclickTest, FadeToTakesTheLevelThereOverRealTimeAndPlaysOnUnheard) {
+    rt::AudioSource* s = Playing(tone);
+    engine.StepFrames(5);
+    rt::Time::SetTimeScale(0.f);  // game time stands; the fade goes on
+    s->FadeTo(0.f, 0.5f);
+    engine.StepFrames(15);
+    EXPECT_NEAR(ToneLevel(out(), frame() - 2, frame(), 220.0), 0.4, 0.05) << "half way";
+    engine.StepFrames(16);
+    EXPECT_LT(StepAndMeasure(5), kSilent);
+    EXPECT_TRUE(s->isPlaying());
+    s->FadeTo(1.f, 0.25f);
+    engine.StepFrames(20);
+    EXPECT_NEAR(ToneLevel(out(), frame() - 4, frame(), 220.0), 0.8, 0.02);
+    rt::Time::SetTimeScale(1.f);
+}
+
+TEST_F(DeclickTest, AStereoClipKeepsItsSidesAndPlaysAtItsOwnRate) {
+    const int rate = 22050;
+    std::vector<float> stereo(2 * static_cast<size_t>(rate));  // one second: 300 Hz left, 500 Hz right
+    for (size_t i = 0; i < stereo.size() / 2; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        stereo[2 * i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 300.0 * t));
+        stereo[2 * i + 1] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 500.0 * t));
+    }
+    auto* s = rt::GameObject::Create("Emitter")->AddComponent<rt::AudioSource>();
+    s->clip = rt::AudioClip::Create("stereo", rate, stereo, 2);
+    s->Play();
+    engine.StepFrames(10);
+    EXPECT_NEAR(ToneLevel(out(), 2, 10, 300.0, 0), 0.5, 0.02);
+    EXPECT_NEAR(ToneLevel(out(), 2, 10, 500.0, 1), 0.5, 0.02);
+    EXPECT_LT(ToneLevel(out(), 2, 10, 500.0, 0), 0.01) << "the sides stay apart";
+    s->panStereo = 1.f;  // turns the left side down, leaves the right as it is
+    engine.StepFrames(10);
+    EXPECT_LT(ToneLevel(out(), frame() - 5, frame(), 300.0, 0), 0.01);
+    EXPECT_NEAR(ToneLevel(out(), frame() - 5, frame(), 500.0, 1), 0.5, 0.02);
+    engine.StepFrames(41);
+    EXPECT_FALSE(s->isPlaying()) << "a second of clip is a second of sound";
 }
 
 }  // namespace

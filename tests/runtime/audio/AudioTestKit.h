@@ -53,6 +53,36 @@ inline double Crossings(const std::vector<float>& captured, int fromFrame, int t
     return crossings * static_cast<double>(rt::AudioSystem::kLoopbackRate) / static_cast<double>(end - begin);
 }
 
+// Amplitude of the `hz` component of one channel (0 left, 1 right) over frames [from, to) (a
+// Goertzel filter over a Hann window): tells two tones in one mix apart.
+inline double ToneLevel(const std::vector<float>& captured, int fromFrame, int toFrame, double hz, int channel = 0) {
+    const size_t begin = static_cast<size_t>(fromFrame) * kFramesPer60;
+    const size_t end = std::min(captured.size() / 2, static_cast<size_t>(toFrame) * kFramesPer60);
+    if (end <= begin) return 0.0;
+    const double w = 2.0 * std::numbers::pi * hz / rt::AudioSystem::kLoopbackRate;
+    const double c = 2.0 * std::cos(w);
+    const double n = static_cast<double>(end - begin);
+    double s1 = 0.0, s2 = 0.0;
+    for (size_t f = begin; f < end; ++f) {
+        const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(f - begin) / n);
+        const double s0 = hann * captured[2 * f + static_cast<size_t>(channel)] + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
+    return 4.0 * std::sqrt(std::max(power, 0.0)) / n;  // the window's mean is one half
+}
+
+// Largest change between neighbouring samples of the left channel over frames [from, to): a click
+// shows as a step far above what the sound itself moves in a sample.
+inline double LargestStep(const std::vector<float>& captured, int fromFrame, int toFrame) {
+    const size_t begin = std::max<size_t>(1, static_cast<size_t>(fromFrame) * kFramesPer60);
+    const size_t end = std::min(captured.size() / 2, static_cast<size_t>(toFrame) * kFramesPer60);
+    double m = 0.0;
+    for (size_t f = begin; f < end; ++f) m = std::max(m, static_cast<double>(std::abs(captured[2 * f] - captured[2 * f - 2])));
+    return m;
+}
+
 constexpr double kAudible = 0.05;
 constexpr double kSilent = 1e-4;
 
@@ -65,6 +95,9 @@ protected:
         audio->SetCapture(true);
     }
     const std::vector<float>& out() const { return audio->captured(); }
+    // What stops fades out within the frame it stops in (and the output runs the limiter's
+    // look-ahead, 1.5 ms, behind): silence is heard from the frame after.
+    void LetStopFade() { engine.Step(); }
     int frame() const { return static_cast<int>(out().size() / 2 / kFramesPer60); }
     // Level over the next `frames` frames, stepping the engine through them.
     double StepAndMeasure(int frames, int channel = -1) {

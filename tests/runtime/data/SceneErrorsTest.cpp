@@ -31,6 +31,11 @@ std::string RefScene(const std::string& field) {
         {"name": "B", "components": [{"type": "DataMarker"}], "children": [{"name": "Kid", "children": [{"name": "Grand"}]}]},
         {"name": "Twin"}, {"name": "Twin"})");
 }
+std::string Markers(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += std::string(i ? ", " : "") + R"({"type": "DataMarker"})";
+    return s;
+}
 std::string Nested(int levels) {
     std::string s = R"({"name": "L"})";
     for (int i = 0; i < levels; ++i) s = R"({"name": "L", "children": [)" + s + "]}";
@@ -88,6 +93,12 @@ std::vector<BadCase> Cases() {
          {},
          "/A: children[0]: expected an object"},
         {"objects nested too deep", Nested(120), {}, "objects nested deeper than 100"},
+        {"too many components", Objects(R"({"name": "A", "components": [)" + Markers(65) + "]}"), {},
+         "/A: components[64]: more than 64 components on one object"},
+        {"too many components with the template's",
+         Objects(R"({"name": "A", "template": "Many", "components": [)" + Markers(30) + "]}"),
+         {{"templates/Many.json", R"({"components": [)" + Markers(40) + "]}"}},
+         "/A: components[24]: more than 64 components on one object, with those of its template"},
         // Components and fields
         {"unknown component type",
          Objects(R"({"name": "A", "components": [{"type": "Nope"}]})"),
@@ -272,6 +283,14 @@ std::vector<BadCase> Cases() {
          Objects(R"({"name": "P", "template": "Plat", "overrides": {"Glow": {"name": "X"}}})"),
          {{"templates/Plat.json", platform}},
          "override 'Glow': unknown field 'name'"},
+        {"override adding children that are no list",
+         Objects(R"({"name": "P", "template": "Plat", "overrides": {"Glow": {"children": {"name": "X"}}}})"),
+         {{"templates/Plat.json", platform}},
+         "/P/Glow: field 'children': expected an array"},
+        {"override adding a faulty child",
+         Objects(R"({"name": "P", "template": "Plat", "overrides": {"Glow": {"children": [{"name": "X", "components": [{"type": "Nope"}]}]}}})"),
+         {{"templates/Plat.json", platform}},
+         "/P/Glow/X: components[0]: unknown component type 'Nope'"},
         {"override with a climbing path",
          Objects(R"({"name": "P", "template": "Plat", "overrides": {"../Q#DataProbe": {}}})"),
          {{"templates/Plat.json", platform}},
@@ -286,6 +305,7 @@ std::vector<BadCase> Cases() {
 }
 
 TEST(SceneErrors, EachMalformedFileIsRefusedWithItsError) {
+    rt::Engine engine;
     for (const BadCase& c : Cases()) {
         SCOPED_TRACE(c.what);
         ContentFolder content;
@@ -315,6 +335,7 @@ std::string SlotScene(const std::vector<std::string>& values) {
 }
 
 TEST(SceneErrors, WrongTypesEverywhereNeverCrash) {
+    rt::Engine engine;
     const std::vector<std::string> valid = {
         R"("A")",
         R"("T")",

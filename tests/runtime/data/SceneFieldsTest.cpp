@@ -8,6 +8,7 @@
 #include "DataTestTypes.h"
 #include "runtime/data/SceneLoader.h"
 #include "runtime/log/Log.h"
+#include "runtime/scene/Engine.h"
 #include "runtime/scene/Transform.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 bool Near(glm::quat a, glm::quat b) { return std::abs(glm::dot(a, b)) > 1.f - 1e-5f; }
 
 TEST(SceneFields, EveryKindRoundTrips) {
+    rt::Engine engine;
     ContentFolder content;
     content.Write("scenes/S.json", R"({
       // line comments, /* block comments */ and "//" inside strings
@@ -103,6 +105,7 @@ TEST(SceneFields, EveryKindRoundTrips) {
 }
 
 TEST(SceneFields, EventCallsAreBoundWithTheirArguments) {
+    rt::Engine engine;
     ContentFolder content;
     content.Write("scenes/S.json", R"({"objects": [
       {"name": "Button", "components": [{"type": "DataProbe", "onFire": [
@@ -136,6 +139,7 @@ TEST(SceneFields, EventCallsAreBoundWithTheirArguments) {
 }
 
 TEST(SceneFields, ContentFolderComesFromArgumentThenEnvironment) {
+    rt::Engine engine;
     ContentFolder fromEnv, fromArg;
     fromEnv.Write("scenes/S.json", R"({"objects": [{"name": "FromEnv"}]})");
     fromArg.Write("scenes/S.json", R"({"objects": [{"name": "FromArg"}]})");

@@ -44,6 +44,7 @@ protected:
 };
 
 TEST_F(SceneReferences, ResolveWithinTheFile) {
+    rt::Engine engine;
     rt::SceneLoader loader(content.dir());
     std::string error;
     auto scene = loader.Load("S", error);
@@ -104,6 +105,7 @@ TEST_F(SceneReferences, LiveObjectsPointAtEachOtherAndTemplatesStillClone) {
 }
 
 TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
+    rt::Engine engine;
     ContentFolder content;
     content.Write("templates/Platform.json", R"({
       "components": [{"type": "DataProbe", "label": "plain", "timer": {"delay": 3, "marks": [1]},
@@ -120,6 +122,7 @@ TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
        "overrides": {
          "P2/Glow#DataProbe": {"label": "deep", "targets": ["/Rig/P1", "."], "timer": {"marks": [4, 5]}},
          "P1": {"active": false, "position": [1, 0, 0]},
+         "P2": {"children": [{"name": "Lamp", "components": [{"type": "DataProbe", "other": "../Glow", "label": "lamp"}]}]},
          "Camera#DataProbe": {"count": 9, "other": "../P2"},
          "#DataMarker": {"type": "rigged"}},
        "components": [{"type": "DataProbe", "label": "extra"}],
@@ -158,6 +161,8 @@ TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
     EXPECT_EQ(rig.GetComponent<DataMarker>()->type, "rigged") << "in an override, 'type' is a field";
     EXPECT_EQ(ProbeAt(rig, "Camera").count, 9);
     EXPECT_EQ(ProbeAt(rig, "Camera").other.get(), &At(rig, "P2"));
+    EXPECT_EQ(ProbeAt(rig, "P2/Lamp").label, "lamp") << "an override adds children to the template's objects";
+    EXPECT_EQ(ProbeAt(rig, "P2/Lamp").other.get(), &At(rig, "P2/Glow"));
     EXPECT_EQ(ProbeAt(rig, "Added").count, 2);
     EXPECT_EQ(ProbeAt(rig, "Added/Glow").other.get(), &At(rig, "Added"));
     ASSERT_NE(rig.GetComponent<DataProbe>(), nullptr);
@@ -173,6 +178,7 @@ TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
     EXPECT_EQ(ProbeAt(rig2, "P2/Glow").label, "glow");
     EXPECT_TRUE(ProbeAt(rig2, "P2/Glow").targets.empty());
     EXPECT_TRUE(At(rig2, "P1").activeSelf());
+    EXPECT_EQ(rig2.transform().Find("P2/Lamp"), nullptr);
     EXPECT_EQ(ProbeAt(rig2, "P1").count, 7);
     EXPECT_EQ(ProbeAt(rig2, "Camera").other.get(), &At(rig2, "P1/Glow"));
     EXPECT_EQ(rig2.GetComponent<DataMarker>()->probe.get(), &ProbeAt(rig2, "P2/Glow"));
@@ -182,14 +188,13 @@ TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
     EXPECT_EQ(ProbeAt(*platform, "Glow").label, "glow");
     EXPECT_EQ(ProbeAt(*platform, "Glow").timer.marks, std::vector<int>{});
 
-    // Templates are read once per process: a changed file is not read again.
+    // Templates are read once per run: a changed file is not read again.
     content.Write("templates/Platform.json", R"({"components": [{"type": "DataProbe", "count": 100}]})");
     auto again = loader.Load("L", error);
     ASSERT_NE(again, nullptr) << error;
     EXPECT_EQ(ProbeAt(*again->roots[0], "P2").count, 1);
 
     // And in the live scene the nested copies point at their live selves.
-    rt::Engine engine;
     engine.SetSceneSource(std::make_shared<rt::SceneLoader>(content.dir()));
     ASSERT_TRUE(engine.LoadSceneNow("L"));
     rt::GameObject* liveRig = engine.Find("Rig");
@@ -197,6 +202,28 @@ TEST(SceneTemplates, NestedTemplatesTakeOverridesWithoutTouchingTheOriginal) {
     ASSERT_TRUE(liveRig && liveGlow);
     EXPECT_EQ(liveRig->GetComponent<DataMarker>()->probe.get(), liveGlow->GetComponent<DataProbe>());
     EXPECT_EQ(engine.Find("Rig/P1"), nullptr) << "the overridden inactive flag reached the live scene";
+}
+
+}  // namespace
+
+namespace {
+
+// Prototypes hold the assets of the run that read them, so the next run reads its templates anew.
+TEST(SceneTemplates, EachRunReadsItsTemplatesAfresh) {
+    ContentFolder content;
+    content.Write("templates/Coin.json", R"({"components": [{"type": "DataProbe", "count": 1}]})");
+    std::string error;
+    {
+        rt::Engine engine;
+        rt::GameObject* coin = rt::TemplateStore::Instance().Get(content.dir(), "Coin", error);
+        ASSERT_NE(coin, nullptr) << error;
+        EXPECT_EQ(ProbeAt(*coin, "").count, 1);
+    }
+    content.Write("templates/Coin.json", R"({"components": [{"type": "DataProbe", "count": 2}]})");
+    rt::Engine engine;
+    rt::GameObject* coin = rt::TemplateStore::Instance().Get(content.dir(), "Coin", error);
+    ASSERT_NE(coin, nullptr) << error;
+    EXPECT_EQ(ProbeAt(*coin, "").count, 2);
 }
 
 }  // namespace

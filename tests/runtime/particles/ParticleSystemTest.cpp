@@ -3,8 +3,8 @@
 #include "runtime/particles/ParticleSimulation.h"
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/physics/Physics.h"
-#include "runtime/render/DrawList.h"
 #include "runtime/scene/Engine.h"
+#include "support/DrawnFrame.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@ namespace {
 class ParticleTest : public ::testing::Test {
 protected:
     rt::Engine engine;
+    testkit::DrawnFrame& drawn = testkit::DrawnFrame::On(engine);
     rt::GameObject* go = rt::GameObject::Create("Fx");
     rt::ParticleSystem* ps = nullptr;
 
@@ -24,8 +25,6 @@ protected:
         go->SetActive(false);
         ps = go->AddComponent<rt::ParticleSystem>();
     }
-    ~ParticleTest() override { rt::DrawList::ClearAll(); }
-
     // A one-shot: no rate, one burst of `count` at the start, each particle living `life` seconds.
     void OneShot(int count, float life, float duration = 2.f) {
         ps->looping = false;
@@ -34,12 +33,7 @@ protected:
         ps->bursts = {{0.f, count}};
         ps->startLifetime = {life, life};
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine.Step();
-            rt::DrawList::Billboards().clear();  // the renderer's part
-        }
-    }
+    void Frames(int n) { engine.StepFrames(n); }
 };
 
 // "Alive" means particles exist or more will be born; over a one-shot burst's life, and with
@@ -213,18 +207,15 @@ TEST_F(ParticleTest, SimulationSpaceAndGravity) {
         g->SetActive(true);
         p->Emit(1);
         g->transform().SetPosition({20, 0, 0});
-        engine.StepFrames(60);
-        rt::DrawList::Billboards().clear();
-        engine.Step();
-        ASSERT_EQ(rt::DrawList::Billboards().size(), 1u);
-        const glm::vec3 at = rt::DrawList::Billboards()[0].position;
+        engine.StepFrames(61);
+        ASSERT_EQ(drawn.billboards.size(), 1u);
+        const glm::vec3 at = drawn.billboards[0].position;
         EXPECT_FLOAT_EQ(at.x, space == rt::SimulationSpace::Local ? 20.f : 10.f);
         // Velocity after t is g x 0.5 x t; the fall is about half of that times t.
         EXPECT_NEAR(p->particles()[0].velocity.y, -9.81f * 0.5f * 61.f / 60.f, 1e-3f);
         EXPECT_NEAR(at.y, -0.5f * 9.81f * 0.5f * std::pow(61.f / 60.f, 2.f), 0.05f);
         rt::Destroy(g);
         engine.Step();
-        rt::DrawList::Billboards().clear();
     }
 }
 
@@ -239,7 +230,7 @@ TEST_F(ParticleTest, QuadsFollowSizeAndColourOverLife) {
     go->SetActive(true);
     Frames(29);
     engine.Step();  // 30 frames: the burst was born in the first, so it is 29/60 s old
-    const auto& quads = rt::DrawList::Billboards();
+    const auto& quads = drawn.billboards;
     ASSERT_EQ(quads.size(), 3u);
     const float life = 29.f / 60.f;
     for (const rt::Billboard& q : quads) {

@@ -87,13 +87,12 @@ inline rt::GameObject* MakeSphere(const std::string& name, glm::vec3 pos, BodyKi
     return go;
 }
 
-// A fresh world per test; the gravity setting is process-wide, so it is put back.
+// A fresh world per test.
 class PhysicsTest : public ::testing::Test {
 protected:
     rt::Engine engine;
     std::vector<std::string> log;
 
-    void TearDown() override { rt::Physics::SetGravity(rt::Physics::kDefaultGravity); }
     rt::PhysicsSystem& physics() { return engine.GetSystem<rt::PhysicsSystem>(); }
     // Steps `frames` frames and returns how many physics steps they held.
     int StepCounted(int frames) {

@@ -363,10 +363,6 @@ TEST_F(PhysicsTest, EffectsStartedInATriggerCallbackAreSafe) {
             ++spawned;
         }
     };
-    struct Other : rt::System {
-        int Order() const override { return 5; }
-    };
-    engine.GetSystem<Other>();  // a system after physics in the walk
     auto* spawner = MakeBox("Zone", {0, 0, 0}, BodyKind::None, true, nullptr)->AddComponent<SpawnOnEnter>();
     MakeSphere("Ball", {0, 0, 0}, BodyKind::Kinematic, false, 0.3f, nullptr);
     engine.StepFrames(5);

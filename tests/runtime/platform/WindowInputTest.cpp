@@ -16,14 +16,8 @@ namespace {
 class WindowInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        rt::Screen::Reset();
-        rt::Platform::Override(std::nullopt);
         system = &engine.GetSystem<rt::WindowSystem>();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    }
-    void TearDown() override {
-        rt::Platform::Override(std::nullopt);
-        rt::Screen::Reset();
     }
 
     static void Key(SDL_Keycode sym, bool down, bool repeat = false, Uint16 mod = KMOD_NONE) {
@@ -159,6 +153,27 @@ TEST_F(WindowInputTest, MouseInPixelsFromTheLowerLeft) {
     engine.Step();
     EXPECT_EQ(rt::Input::mousePosition(), glm::vec3(1279, 0, 0));
     EXPECT_FALSE(rt::Input::GetMouseButton(0));
+}
+
+TEST_F(WindowInputTest, WheelNotchesAddUpForOneFrame) {
+    auto wheel = [](float x, float y, Uint32 direction) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseX = x;
+        e.wheel.preciseY = y;
+        e.wheel.direction = direction;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    wheel(0.f, 1.f, SDL_MOUSEWHEEL_NORMAL);
+    wheel(0.5f, 2.f, SDL_MOUSEWHEEL_NORMAL);
+    engine.Step();
+    EXPECT_EQ(rt::Input::mouseScrollDelta(), glm::vec2(0.5f, 3.f));
+    // A "natural" scrolling setting reports flipped notches: the game sees the same turn.
+    wheel(0.f, -1.f, SDL_MOUSEWHEEL_FLIPPED);
+    engine.Step();
+    EXPECT_EQ(rt::Input::mouseScrollDelta(), glm::vec2(0.f, 1.f));
+    engine.Step();
+    EXPECT_EQ(rt::Input::mouseScrollDelta(), glm::vec2(0.f));
 }
 
 TEST_F(WindowInputTest, FingersBecomeTouchesWithPhasesAndSmallIds) {

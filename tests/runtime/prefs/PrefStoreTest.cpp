@@ -13,11 +13,15 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/log/Log.h"
 #include "runtime/prefs/PrefStore.h"
 #include "runtime/prefs/Prefs.h"
+#include "support/KilledAtFirstCommit.h"
+
+#include <sqlite3.h>
 
 namespace fs = std::filesystem;
 using rt::LogCapture;
@@ -56,7 +60,13 @@ std::vector<fs::path> SideFiles(const fs::path& db) {
 
 fs::path Companion(const fs::path& db, const char* suffix) { return fs::path(db.string() + suffix); }
 
-PrefStore::Options Eager() { return PrefStore::Options{std::chrono::milliseconds(0)}; }
+PrefStore::Options RetryingEvery(std::chrono::milliseconds interval) {
+    PrefStore::Options o;
+    o.retryInterval = interval;
+    return o;
+}
+
+PrefStore::Options Eager() { return RetryingEvery(std::chrono::milliseconds(0)); }
 
 class PrefStoreTest : public ::testing::Test {
 protected:
@@ -265,18 +275,19 @@ struct Damage {
     const char* name;
     std::function<void(const fs::path&)> apply;
     const char* logged;  // how the damage shows: which of the checks caught it
+    bool rowsStillRead;
 };
 
 std::vector<Damage> Damages() {
     return {
         {"garbage", [](const fs::path& db) { WriteBytes(db, std::string(8192, '\x5a') + "not a database"); },
-         "not a database"},
+         "not a database", false},
         {"truncated",
          [](const fs::path& db) {
              const std::string bytes = ReadBytes(db);
              WriteBytes(db, bytes.substr(0, bytes.size() / 2 + 100));
          },
-         "malformed"},
+         "malformed", false},
         {"scribbled",
          [](const fs::path& db) {
              // The fragment count in the third page's header: every read still works.
@@ -284,13 +295,15 @@ std::vector<Damage> Damages() {
              bytes[4096 * 2 + 7] = static_cast<char>(bytes[4096 * 2 + 7] + 5);
              WriteBytes(db, bytes);
          },
-         "integrity check"},
+         "integrity check", true},
     };
 }
 
+std::string FilledValue(int i) { return std::string(300, static_cast<char>('a' + i % 26)); }
+
 }  // namespace
 
-TEST_F(PrefStoreTest, DamagedFileIsMovedAsideWithItsCompanionsAndPlayStartsFresh) {
+TEST_F(PrefStoreTest, DamagedFileIsMovedAsideAsFoundAndWhatStillReadsIsKept) {
     for (const Damage& damage : Damages()) {
         SCOPED_TRACE(damage.name);
         const fs::path db = dir_ / damage.name / "prefs.db";
@@ -302,13 +315,20 @@ TEST_F(PrefStoreTest, DamagedFileIsMovedAsideWithItsCompanionsAndPlayStartsFresh
         WriteBytes(Companion(db, "-shm"), std::string(32768, '\0'));
 
         LogCapture log;
+        int kept = 0;
         {
             PrefStore store(db);
             EXPECT_EQ(Errors(log), 1);
             EXPECT_TRUE(log.Contains("damaged"));
             EXPECT_TRUE(log.Contains(damage.logged)) << log.Lines().at(0).text;
             EXPECT_TRUE(store.IsPersisting());
-            EXPECT_FALSE(store.HasKey("key 1"));
+            for (int i = 0; i < 200; ++i) {
+                const std::string key = "key " + std::to_string(i);
+                if (!store.HasKey(key)) continue;
+                ++kept;
+                EXPECT_EQ(store.GetString(key), FilledValue(i)) << key;
+            }
+            EXPECT_EQ(kept > 0, damage.rowsStillRead) << kept << " rows kept";
             store.SetInt("Level1", 1);
         }
         const auto side = SideFiles(db);
@@ -320,8 +340,161 @@ TEST_F(PrefStoreTest, DamagedFileIsMovedAsideWithItsCompanionsAndPlayStartsFresh
         log.Clear();
         PrefStore again(db);
         EXPECT_EQ(again.GetInt("Level1"), 1);
-        EXPECT_FALSE(again.HasKey("key 1"));
+        int keptAgain = 0;
+        for (int i = 0; i < 200; ++i) keptAgain += again.HasKey("key " + std::to_string(i));
+        EXPECT_EQ(keptAgain, kept);
         EXPECT_EQ(Errors(log), 0);
+    }
+}
+
+// A damaged store comes back from the copy the last clean start made, with whatever still reads in
+// the damaged file (newer) laid over it.
+TEST_F(PrefStoreTest, DamagedStoreIsRestoredFromTheLastGoodCopy) {
+    const fs::path copy = PrefStore::BackupFile(db_);
+    {
+        PrefStore first(db_);  // a new file: nothing worth a copy yet
+        first.SetInt("Level1", 1);
+        first.SetFloat("WALLET_MONEY", 100.f);
+    }
+    EXPECT_FALSE(fs::exists(copy));
+    {
+        PrefStore second(db_);  // a clean start: the copy holds what the file held
+        ASSERT_TRUE(fs::exists(copy));
+        EXPECT_EQ(PrefStore(copy).GetFloat("WALLET_MONEY"), 100.f);
+        second.SetInt("Level2", 1);
+        second.SetFloat("WALLET_MONEY", 140.f);
+        for (int i = 0; i < 100; ++i) second.SetString("key " + std::to_string(i), FilledValue(i));
+    }
+    const std::string copyBytes = ReadBytes(copy);
+    for (const Damage& damage : Damages()) {
+        SCOPED_TRACE(damage.name);
+        const fs::path db = dir_ / damage.name / "prefs.db";
+        fs::create_directories(db.parent_path());
+        fs::copy_file(db_, db);
+        WriteBytes(PrefStore::BackupFile(db), copyBytes);
+        damage.apply(db);
+        LogCapture log;
+        PrefStore store(db);
+        EXPECT_EQ(Errors(log), 1);
+        EXPECT_TRUE(log.Contains("restored 2 values from the last good copy")) << log.Lines().at(0).text;
+        EXPECT_EQ(store.GetInt("Level1"), 1);
+        // Newer than the copy, and kept only where the damaged file still reads.
+        EXPECT_EQ(store.GetFloat("WALLET_MONEY"), damage.rowsStillRead ? 140.f : 100.f);
+        EXPECT_EQ(store.GetInt("Level2", -1), damage.rowsStillRead ? 1 : -1);
+        EXPECT_EQ(PrefStore(db).GetInt("Level1"), 1) << "the restored values are on the disk";
+    }
+}
+
+namespace {
+
+// Another program's database, made without the store.
+class Sql {
+public:
+    explicit Sql(const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    }
+    ~Sql() { sqlite3_close(db_); }
+    void Exec(const std::string& sql) {
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << sql << ": " << error;
+        sqlite3_free(error);
+    }
+    long long Number(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        long long n = -1;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return n;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+constexpr const char* kOurTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+
+}  // namespace
+
+// A file that is not this store's is neither adopted nor changed: it is moved aside byte for byte.
+TEST_F(PrefStoreTest, AnotherProgramsFileIsMovedAsideUntouched) {
+    const struct {
+        const char* name;
+        std::vector<std::string> sql;
+    } cases[] = {
+        {"other tables", {"CREATE TABLE scores(player TEXT, points INTEGER)", "INSERT INTO scores VALUES('ada', 3)"}},
+        {"our table name, other columns", {"CREATE TABLE prefs(a, b)", "INSERT INTO prefs VALUES(1, 2)"}},
+        {"our table, another program's mark",
+         {"PRAGMA application_id=305419896", kOurTable, "INSERT INTO prefs VALUES('Level1', 1, 1)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path db = dir_ / c.name / "prefs.db";
+        {
+            Sql other(db);
+            for (const std::string& sql : c.sql) other.Exec(sql);
+        }
+        const std::string bytes = ReadBytes(db);
+        LogCapture log;
+        {
+            PrefStore store(db);
+            EXPECT_EQ(Errors(log), 1);
+            EXPECT_TRUE(log.Contains("is not this game's store")) << log.Lines().at(0).text;
+            EXPECT_FALSE(store.HasKey("Level1"));
+            EXPECT_TRUE(store.IsPersisting());
+            store.SetInt("Level1", 1);
+        }
+        std::vector<fs::path> aside;
+        for (const auto& e : fs::directory_iterator(db.parent_path()))
+            if (e.path().filename().string().starts_with("prefs.db.foreign-")) aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadBytes(aside[0]), bytes);
+        Sql ours(db);
+        EXPECT_EQ(ours.Number("PRAGMA application_id"), PrefStore::kApplicationId);
+        EXPECT_EQ(ours.Number("PRAGMA user_version"), PrefStore::kFormatVersion);
+        EXPECT_EQ(ours.Number("SELECT value FROM prefs WHERE key = 'Level1'"), 1);
+    }
+}
+
+// A store written before files were marked (our one table, unmarked) is ours: kept and marked. So
+// is a file a first start left before its first commit, marked or not, with no table yet.
+TEST_F(PrefStoreTest, AStoreOfOursFromBeforeTheMarkOrItsFirstCommitIsKept) {
+    const struct {
+        const char* name;
+        std::vector<std::string> sql;
+        long long rows;
+    } cases[] = {
+        {"unmarked, with values",
+         {"PRAGMA journal_mode=WAL", kOurTable,
+          "INSERT INTO prefs VALUES('Level1', 1, 1), ('WALLET_MONEY', 2, 12.5), ('CHARACTER_NAME', 3, 'Ada')"},
+         3},
+        {"unmarked, no table", {"PRAGMA journal_mode=WAL"}, 0},
+        {"marked, no table", {"PRAGMA application_id=" + std::to_string(PrefStore::kApplicationId), "PRAGMA user_version=1"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path db = dir_ / c.name / "prefs.db";
+        {
+            Sql old(db);
+            for (const std::string& sql : c.sql) old.Exec(sql);
+        }
+        LogCapture log;
+        {
+            PrefStore store(db);
+            if (c.rows > 0) {
+                EXPECT_EQ(store.GetInt("Level1"), 1);
+                EXPECT_EQ(store.GetFloat("WALLET_MONEY"), 12.5f);
+                EXPECT_EQ(store.GetString("CHARACTER_NAME"), "Ada");
+            }
+            store.SetInt("Level2", 1);
+        }
+        EXPECT_EQ(Errors(log), 0) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        EXPECT_TRUE(SideFiles(db).empty());
+        Sql marked(db);
+        EXPECT_EQ(marked.Number("PRAGMA application_id"), PrefStore::kApplicationId);
+        EXPECT_EQ(marked.Number("SELECT count(*) FROM prefs"), c.rows + 1);
     }
 }
 
@@ -350,6 +523,13 @@ TEST_F(PrefStoreTest, UnopenableLocationRunsFromMemoryWithOneError) {
     EXPECT_EQ(store.GetString("CHARACTER_NAME"), "Ada");
     EXPECT_FALSE(store.IsPersisting());
     EXPECT_EQ(Errors(log), 1);
+
+    // A folder in the file's place is not the store's to move.
+    fs::create_directories(db_ / "inside");
+    PrefStore blocked(db_);
+    EXPECT_FALSE(blocked.IsPersisting());
+    EXPECT_EQ(Errors(log), 2);
+    EXPECT_TRUE(fs::is_directory(db_ / "inside"));
 }
 
 namespace {
@@ -487,7 +667,7 @@ TEST_F(PrefStoreTest, ReadOnlyFolderShowsSavedProgressAndPlaysOnFromMemory) {
 
 TEST_F(PrefStoreTest, RetriesWaitForTheInterval) {
     LogCapture log;
-    PrefStore store(db_, PrefStore::Options{std::chrono::hours(1)});
+    PrefStore store(db_, RetryingEvery(std::chrono::hours(1)));
     store.SetInt("a", 1);
     for (const char* s : {"", "-wal", "-shm"}) fs::remove(Companion(db_, s));
     store.SetInt("a", 2);  // refused: the file is gone
@@ -495,6 +675,112 @@ TEST_F(PrefStoreTest, RetriesWaitForTheInterval) {
     EXPECT_FALSE(store.IsPersisting());
     EXPECT_FALSE(fs::exists(db_));
     EXPECT_EQ(Errors(log), 1);
+}
+
+// ---- several values as one, and saves that were refused ----
+
+TEST_F(PrefStoreTest, ABatchReachesTheDiskWholeOrNotAtAll) {
+    using rt::Prefs::Batch;
+    const struct {
+        const char* name;
+        std::function<void(PrefStore&)> writes;
+        std::vector<std::string> onDisk;  // keys found after the first commit
+    } cases[] = {
+        {"one by one",
+         [](PrefStore& s) {
+             s.SetFloat("WALLET_MONEY", 140.f);
+             s.SetFloat("INGAME_COLLECTED_MONEY", 140.f);
+             s.SetInt("Level2", 1);
+         },
+         {"WALLET_MONEY", "old"}},
+        {"a batch",
+         [](PrefStore& s) {
+             Batch batch(s);
+             s.SetFloat("WALLET_MONEY", 140.f);
+             s.SetFloat("INGAME_COLLECTED_MONEY", 140.f);
+             s.SetInt("Level2", 1);
+         },
+         {"INGAME_COLLECTED_MONEY", "Level2", "WALLET_MONEY", "old"}},
+        {"nested batches commit with the outer one",
+         [](PrefStore& s) {
+             Batch outer(s);
+             s.SetFloat("WALLET_MONEY", 140.f);
+             {
+                 Batch inner(s);
+                 s.SetFloat("INGAME_COLLECTED_MONEY", 140.f);
+             }
+             s.SetInt("Level2", 1);
+         },
+         {"INGAME_COLLECTED_MONEY", "Level2", "WALLET_MONEY", "old"}},
+        {"emptied and refilled",
+         [](PrefStore& s) {
+             Batch batch(s);
+             s.DeleteAll();
+             s.SetInt("Level1", 1);
+         },
+         {"Level1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path db = dir_ / c.name / "prefs.db";
+        PrefStore(db).SetInt("old", 1);
+        EXPECT_TRUE(KilledAtFirstCommit(db, c.writes));
+        PrefStore after(db);
+        std::vector<std::string> keys;
+        for (const char* k : {"INGAME_COLLECTED_MONEY", "Level1", "Level2", "WALLET_MONEY", "old"})
+            if (after.HasKey(k)) keys.push_back(k);
+        EXPECT_EQ(keys, c.onDisk);
+    }
+
+    PrefStore store(db_);
+    {
+        Batch batch(store);
+        store.SetInt("Level2", 1);
+        EXPECT_EQ(store.GetInt("Level2"), 1) << "reads see a batch's values at once";
+        EXPECT_FALSE(PrefStore(db_).HasKey("Level2")) << "the disk sees them when it ends";
+    }
+    EXPECT_EQ(PrefStore(db_).GetInt("Level2"), 1);
+}
+
+// Another program holds the file's write lock for a while: the refused save is made on a timer once
+// the lock is gone, with no further writes, and at shutdown at once; Flush says when it could not.
+TEST_F(PrefStoreTest, ARefusedSaveIsRetriedOnATimerAndAtShutdown) {
+    using namespace std::chrono_literals;
+    LogCapture log;
+    PrefStore store(db_, RetryingEvery(50ms));
+    store.SetInt("Level1", 1);
+    {
+        Sql other(db_);
+        other.Exec("BEGIN IMMEDIATE");
+        store.SetInt("Level2", 1);
+        EXPECT_FALSE(store.IsPersisting());
+        std::this_thread::sleep_for(60ms);
+        store.Poll();
+        EXPECT_FALSE(store.IsPersisting()) << "still locked";
+        other.Exec("COMMIT");
+    }
+    store.Poll();
+    EXPECT_FALSE(store.IsPersisting()) << "not before the interval";
+    std::this_thread::sleep_for(60ms);
+    store.Poll();
+    EXPECT_TRUE(store.IsPersisting());
+    EXPECT_EQ(Sql(db_).Number("SELECT value FROM prefs WHERE key = 'Level2'"), 1);
+
+    {
+        Sql other(db_);
+        other.Exec("BEGIN IMMEDIATE");
+        store.SetFloat("WALLET_MONEY", 140.f);
+        EXPECT_FALSE(store.Flush());
+        other.Exec("COMMIT");
+    }
+    EXPECT_TRUE(store.Flush()) << "no wait for the interval at shutdown";
+    EXPECT_EQ(PrefStore(db_).GetFloat("WALLET_MONEY"), 140.f);
+    EXPECT_EQ(Errors(log), 2) << "one line for each refusal";
+
+    auto memory = PrefStore::InMemory();
+    EXPECT_TRUE(memory->Flush());
+    memory->SetInt("Level1", 1);
+    EXPECT_FALSE(memory->Flush()) << "a memory-only store saves nothing";
 }
 
 // ---- the process-wide store ----
@@ -527,7 +813,11 @@ private:
 
 TEST_F(PrefStoreTest, CurrentStoreIsMemoryUntilOneIsInstalled) {
     rt::Prefs::Install(nullptr);
+    const auto generation = rt::Prefs::Generation();
+    rt::Prefs::SetInt("Level1", 0);
+    EXPECT_EQ(rt::Prefs::Generation(), generation) << "values change, not the store";
     rt::Prefs::DeleteAll();
+    EXPECT_NE(rt::Prefs::Generation(), generation) << "emptied";
     EXPECT_TRUE(rt::Prefs::Current().File().empty());
     rt::Prefs::SetInt("Level1", 1);
     rt::Prefs::SetFloat("BANK_MONEY", 12.5f);
@@ -539,7 +829,9 @@ TEST_F(PrefStoreTest, CurrentStoreIsMemoryUntilOneIsInstalled) {
 
     {
         PrefStore disk(db_);
+        const auto before = rt::Prefs::Generation();
         rt::Prefs::Install(&disk);
+        EXPECT_NE(rt::Prefs::Generation(), before) << "replaced";
         EXPECT_FALSE(rt::Prefs::HasKey("Level1"));
         rt::Prefs::SetInt("Level3", 1);
         EXPECT_EQ(disk.GetInt("Level3"), 1);

@@ -15,8 +15,6 @@ namespace {
 
 class CameraTest : public ::testing::Test {
 protected:
-    void SetUp() override { rt::Screen::Reset(); }
-    void TearDown() override { rt::Screen::Reset(); }
 
     rt::Camera* MakeCamera(glm::vec3 pos, glm::vec3 euler, const char* tag = "MainCamera") {
         rt::GameObject* go = rt::GameObject::Create("Camera");

@@ -22,11 +22,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -47,11 +49,6 @@ protected:
         // which the leak checker would blame on us, and reloading it per test is slow.
         static const bool glKept = [] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0; }();
         (void)glKept;
-        rt::Screen::Reset();
-        rt::Assets::Clear();
-        // Tests whose engines have nothing that draws leave their GUI passes' quads behind (nothing
-        // consumes the lists there); this test draws the lists, so it starts them empty.
-        rt::DrawList::ClearAll();
         rt::WindowOptions o;
         o.width = kW;
         o.height = kH;
@@ -66,6 +63,8 @@ protected:
         ASSERT_TRUE(backend) << error;
         gl = backend.get();
         engine.GetSystem<rt::RenderSystem>().SetBackend(std::move(backend));
+        // Quads queued by earlier tests that drew nothing (a fade's overlay) are not this frame's.
+        rt::DrawList::ClearAll();
 
         rt::GameObject* cam = rt::GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
@@ -81,8 +80,6 @@ protected:
     void TearDown() override {
         if (window) engine.GetSystem<rt::RenderSystem>().SetBackend(nullptr);
         window.reset();
-        rt::Assets::Clear();
-        rt::Screen::Reset();
     }
 
     rt::MeshRenderer* Add(const char* name, const char* mesh, glm::vec3 pos, rt::Color color,
@@ -250,6 +247,42 @@ TEST_F(GlRenderTest, TransparentPassBillboardsAndTexture) {
     for (Rgb c : {a, b}) EXPECT_TRUE(c == Rgb({255, 255, 0}) || c == Rgb({0, 0, 0})) << c[0] << "," << c[1] << "," << c[2];
 }
 
+// A shader reads the material's float of the name it declares: the lightning strip's zigzag follows
+// "_StartSeed" (the same seed draws the same bolt, another seed another one), from either side of
+// the strip, and a shader that declares no such float ignores it.
+TEST_F(GlRenderTest, ShadersReadTheMaterialsNamedFloats) {
+    settings->clearColor = {0, 0, 0, 1};
+    rt::MeshRenderer* bolt = Add("Bolt", "quad(width=2, height=4)", {0, 0, 0}, {0.5f, 0.6f, 1.f, 1.f}, rt::Material::Blend::Additive);
+    bolt->material().shader = "lightning";
+    auto lit = [&](const rt::FrameImage& img) {
+        std::vector<int> out;  // the brightest column of each row across the strip
+        for (int y = kH / 2 - 50; y < kH / 2 + 50; y += 5) {
+            int best = 0, at = -1;
+            for (int x = 0; x < kW; ++x)
+                if (const int v = At(img, x, y)[2]; v > best) best = v, at = x;
+            out.push_back(at);
+        }
+        return out;
+    };
+    bolt->material().SetFloat("_StartSeed", 17.f);
+    const rt::FrameImage first = Draw();
+    const Rgb core = At(first, lit(first)[10], kH / 2);
+    EXPECT_GT(core[0] + core[1] + core[2], 600) << "a white-hot core";
+    EXPECT_EQ(lit(Draw()), lit(first)) << "the same seed, the same bolt";
+    bolt->material().SetFloat("_StartSeed", 431.f);
+    EXPECT_NE(lit(Draw()), lit(first)) << "another seed, another bolt";
+    bolt->transform().SetEulerAngles({0.f, 180.f, 0.f});
+    const std::vector<int> behind = lit(Draw());
+    EXPECT_GE(std::count_if(behind.begin(), behind.end(), [](int x) { return x >= 0; }), 15) << "seen from behind";
+
+    bolt->transform().SetEulerAngles({0.f, 0.f, 0.f});
+    bolt->material().shader = "unlit";
+    bolt->material().blend = rt::Material::Blend::Opaque;
+    const rt::FrameImage plain = Draw();
+    ExpectClose(At(plain, kW / 2 - 20, kH / 2), {128, 153, 255}, 2, "an unlit strip, seed or not");
+    ExpectClose(At(plain, kW / 2 + 20, kH / 2 + 30), {128, 153, 255}, 2, "an unlit strip, seed or not");
+}
+
 TEST_F(GlRenderTest, InterfaceFromTheLowerLeftAndOverlayInFront) {
     Add("Red box", "box", {0, 0, 0}, {1, 0, 0, 1});
     struct Hud : rt::Component {
@@ -315,17 +348,18 @@ TEST_F(GlRenderTest, GpuCopiesFollowTheirAssetsAcrossContexts) {
     EXPECT_EQ(gl->gpuTextureCount(), 0);
 }
 
-TEST_F(GlRenderTest, TheWindowsSizeReachesScreenAndTheSizeHook) {
-    EXPECT_EQ(rt::Screen::width(), kW);
-    EXPECT_EQ(rt::Screen::height(), kH);
+// The one screen size is the window's: as it opens, and as it is attached to an engine that
+// believed otherwise.
+TEST_F(GlRenderTest, TheWindowsSizeIsTheScreens) {
+    EXPECT_EQ(glm::ivec2(rt::Screen::width(), rt::Screen::height()), glm::ivec2(kW, kH));
+    rt::Screen::SetSize(1280, 720);
     auto& input = engine.GetSystem<rt::WindowSystem>();
-    std::vector<glm::ivec2> told;
-    input.SetSizeHook([&](int w, int h) { told.emplace_back(w, h); });
     input.Attach(window.get());
-    engine.StepFrames(2);
-    EXPECT_EQ(told, std::vector<glm::ivec2>{glm::ivec2(kW, kH)});
+    EXPECT_EQ(glm::ivec2(rt::Screen::width(), rt::Screen::height()), glm::ivec2(kW, kH));
+    rt::Screen::SetSize(1280, 720);
+    engine.Step();
+    EXPECT_EQ(glm::ivec2(rt::Screen::width(), rt::Screen::height()), glm::ivec2(kW, kH)) << "kept every frame";
     input.Attach(nullptr);
-    input.SetSizeHook(nullptr);
 }
 
 TEST_F(GlRenderTest, ScreenshotIsAPngOfTheFrame) {

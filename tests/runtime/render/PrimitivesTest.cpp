@@ -3,6 +3,7 @@
 #include "runtime/log/Log.h"
 #include "runtime/render/Assets.h"
 #include "runtime/render/Primitives.h"
+#include "runtime/scene/Engine.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -151,7 +152,7 @@ TEST(Primitives, SlabStaysWithinItsRingArcAndHeight) {
 }
 
 TEST(Primitives, ParametricMeshNamesBuildAndAreShared) {
-    rt::Assets::Clear();
+    rt::Engine engine;
     const rt::MeshPtr a = rt::Assets::GetMesh("slab(inner=2, outer=3, height=0.4, arc=40)");
     ASSERT_TRUE(a);
     EXPECT_NEAR(a->boundsMax.z, 3.f, 1e-4f);
@@ -170,7 +171,6 @@ TEST(Primitives, ParametricMeshNamesBuildAndAreShared) {
     }
     // Each bad name is reported once, however often it is asked for.
     EXPECT_EQ(log.Lines().size(), 7u);
-    rt::Assets::Clear();
 }
 
 }  // namespace

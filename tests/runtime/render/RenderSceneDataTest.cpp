@@ -17,14 +17,12 @@ namespace {
 class RenderSceneDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        rt::Assets::Clear();
         auto stone = std::make_shared<rt::Material>();
         stone->name = "Stone";
         stone->color = {0.5f, 0.5f, 0.5f, 1.f};
         rt::Assets::AddMaterial(stone);
         engine.SetSceneSource(std::make_shared<rt::SceneLoader>(content.dir()));
     }
-    void TearDown() override { rt::Assets::Clear(); }
 
     static std::string Scene(const std::string& rendererFields) {
         return R"({"objects": [

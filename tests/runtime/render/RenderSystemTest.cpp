@@ -54,10 +54,6 @@ public:
 class RenderSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        rt::Screen::Reset();
-        rt::Assets::Clear();
-        // What earlier tests' engines left unconsumed is not this frame's to count.
-        rt::DrawList::ClearAll();
         auto backend = std::make_unique<RecordingBackend>(&calls);
         recorder = backend.get();
         engine.GetSystem<rt::RenderSystem>().SetBackend(std::move(backend));
@@ -66,10 +62,6 @@ protected:
         cam->transform().SetPosition({0, 0, -10});
         camera = cam->AddComponent<rt::Camera>();
         camera->farClipPlane = 50.f;
-    }
-    void TearDown() override {
-        rt::Assets::Clear();
-        rt::Screen::Reset();
     }
 
     rt::MeshRenderer* Box(const char* name, glm::vec3 pos, rt::MaterialPtr mat = nullptr) {

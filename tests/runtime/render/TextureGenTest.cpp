@@ -3,6 +3,7 @@
 #include "runtime/render/AssetRecipe.h"
 #include "runtime/render/Assets.h"
 #include "runtime/render/TextureGen.h"
+#include "runtime/scene/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -124,13 +125,12 @@ TEST(TextureGen, ParametricNames) {
         EXPECT_NE(error.find(bad.says), std::string::npos) << bad.recipe << ": " << error;
     }
 
-    rt::Assets::Clear();
+    rt::Engine engine;
     EXPECT_EQ(rt::Assets::GetTexture("bricks(rows=6)"), rt::Assets::GetTexture("bricks(rows=6)"));
     rt::LogCapture log;
     EXPECT_FALSE(rt::Assets::GetTexture("marble"));
     EXPECT_FALSE(rt::Assets::GetTexture("marble"));
     EXPECT_EQ(log.Lines().size(), 1u);
-    rt::Assets::Clear();
 }
 
 TEST(AssetRecipe, ColoursInEveryForm) {

@@ -1,4 +1,5 @@
 // The order of lifecycle callbacks over creation, cloning, activation, destruction and scene loads.
+#include "runtime/render/DrawList.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/time/Time.h"
@@ -244,16 +245,58 @@ TEST_F(LifecycleTest, OnlyComponentsWithAStepAreListed) {
               rt::kCallUpdate | rt::kCallLateUpdate | rt::kCallFixedUpdate | rt::kCallGui);
 }
 
+// What an object's components of an interface are asked, skipping one on its way out.
+class Pausable {
+public:
+    virtual ~Pausable() = default;
+    virtual void Pause() = 0;
+};
+class PausableA : public rt::Component, public Pausable {
+public:
+    int pauses = 0;
+    void Pause() override { ++pauses; }
+};
+class PausableB : public rt::Component, public Pausable {
+public:
+    int pauses = 0;
+    void Pause() override {
+        ++pauses;
+        gameObject().AddComponent<PausableA>();  // joins, but not this visit
+    }
+};
+
+TEST_F(LifecycleTest, ForEachComponentVisitsTheLiveOnesOfAnInterface) {
+    rt::GameObject* go = rt::GameObject::Create("Tower");
+    auto* a = go->AddComponent<PausableA>();
+    go->AddComponent<Quiet>();
+    auto* b = go->AddComponent<PausableB>();
+    auto* leaving = go->AddComponent<PausableA>();
+    rt::Destroy(leaving);
+    int visited = 0;
+    go->ForEachComponent<Pausable>([&](Pausable& p) {
+        p.Pause();
+        ++visited;
+    });
+    EXPECT_EQ(visited, 2);
+    EXPECT_EQ(a->pauses, 1);
+    EXPECT_EQ(b->pauses, 1);
+    EXPECT_EQ(leaving->pauses, 0) << "destroyed this frame";
+    EXPECT_EQ(go->components().size(), 5u);
+}
+
 }  // namespace
 
 namespace {
 
+// Test systems borrow places of the table (a test engine has none of the real ones).
 struct LateSystem : rt::System {
+    static constexpr rt::SystemPlace kPlace = rt::SystemPlace::Render;
     int phases = 0;
     void AfterSequences(float) override { ++phases; }
 };
 
 struct SpawningSystem : rt::System {
+    static constexpr rt::SystemPlace kPlace = rt::SystemPlace::Window;
     void AfterSequences(float) override { rt::Engine::Get().GetSystem<LateSystem>(); }
 };
 
@@ -266,6 +309,29 @@ TEST(SystemsTest, ASystemCreatedInsideAPhaseJoinsAfterIt) {
     EXPECT_EQ(late->phases, 0);
     engine.Step();
     EXPECT_EQ(late->phases, 1);
+}
+
+template <rt::SystemPlace P>
+struct PhaseRecorder : rt::System {
+    static constexpr rt::SystemPlace kPlace = P;
+    std::vector<std::string>* calls = nullptr;
+    std::string name;
+    void PollInput() override { calls->push_back(name + ".input"); }
+    void AfterLateUpdate() override { calls->push_back(name + ".late"); }
+    void DrawWorld() override { calls->push_back(name + ".draw"); }
+};
+
+TEST(SystemsTest, EveryPhaseVisitsTheSystemsInTheirPlacesWhateverOrderTheyWereMadeIn) {
+    rt::Engine engine;
+    std::vector<std::string> calls;
+    auto& ui = engine.GetSystem<PhaseRecorder<rt::SystemPlace::Interface>>();
+    auto& physics = engine.GetSystem<PhaseRecorder<rt::SystemPlace::Physics>>();
+    ui.calls = physics.calls = &calls;
+    ui.name = "ui";
+    physics.name = "physics";
+    engine.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"physics.input", "ui.input", "physics.late", "ui.late", "physics.draw",
+                                               "ui.draw"}));
 }
 
 }  // namespace

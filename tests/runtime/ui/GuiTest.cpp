@@ -2,6 +2,7 @@
 // scene data, clones, and the frame phases the interface runs in.
 #include "UiFixture.h"
 
+#include "runtime/platform/Screen.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/time/Time.h"
 #include "runtime/ui/Gui.h"
@@ -21,8 +22,8 @@ public:
     rt::Color color;
     void OnGUI() override {
         rt::Gui::SetDepth(depth);
-        rt::Gui::DrawTexture({0.f, 0.f, static_cast<float>(rt::ScreenSize::width()),
-                              static_cast<float>(rt::ScreenSize::height())},
+        rt::Gui::DrawTexture({0.f, 0.f, static_cast<float>(rt::Screen::width()),
+                              static_cast<float>(rt::Screen::height())},
                              nullptr, color);
     }
 };
@@ -39,18 +40,13 @@ TEST_F(GuiTest, LowerDepthDrawsInFrontWhateverTheCallOrder) {
 
     for (int frame = 0; frame < 2; ++frame) {
         Frame();
-        const auto& overlay = rt::DrawList::Overlay();
+        const auto& overlay = drawn.overlay;
         ASSERT_EQ(overlay.size(), 3u) << "frame " << frame;
         EXPECT_EQ(overlay[0].color, a);
         EXPECT_EQ(overlay[1].color, b);
         EXPECT_EQ(overlay[2].color, fade) << "drawn last, in front";
         EXPECT_EQ(overlay[2].max, glm::vec2(1280, 720));
     }
-    // Without a backend to clear the list, a new frame still starts the ordering afresh.
-    engine.Step();
-    engine.Step();
-    const auto& overlay = rt::DrawList::Overlay();
-    EXPECT_EQ(overlay.back().color, fade);
     rt::Gui::SetDepth(0);
 }
 
@@ -73,7 +69,7 @@ TEST_F(GuiTest, ClicksArriveInTheUpdateStepOfTheirFrame) {
     ASSERT_EQ(g_order.size(), 3u);
     EXPECT_EQ(g_order.back(), "late") << "the click comes before LateUpdate of the same frame";
     // And the quads of the frame are in the list when drawing begins.
-    EXPECT_EQ(rt::DrawList::Interface().size(), 1u);
+    EXPECT_EQ(drawn.interface.size(), 1u);
 }
 
 TEST_F(GuiTest, WidgetsAreCreatableFromSceneDataWithInheritedFields) {

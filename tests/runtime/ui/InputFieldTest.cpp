@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 
 #include "runtime/log/Log.h"
+#include "runtime/platform/Screen.h"
 #include "runtime/ui/InputField.h"
 #include "runtime/ui/Utf8.h"
 
@@ -121,16 +122,20 @@ TEST_F(InputFieldTest, ReturnOrAPressElsewhereEndsTheEdit) {
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(endEdits, 2);
 
+    // A phone shows its keyboard while the field is being edited.
     Focus();
+    EXPECT_TRUE(rt::Screen::textInputWanted());
     Click({900, 600});
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(endEdits, 3);
+    EXPECT_FALSE(rt::Screen::textInputWanted());
 
     // Hiding the field drops the focus without an end-of-edit event.
     Focus();
     field->gameObject().SetActive(false);
     EXPECT_EQ(ui().focused(), nullptr);
     EXPECT_EQ(endEdits, 3);
+    EXPECT_FALSE(rt::Screen::textInputWanted());
 }
 
 TEST_F(InputFieldTest, CaretMovesWithArrowsAndDrawsAfterTheLabel) {
@@ -150,7 +155,7 @@ TEST_F(InputFieldTest, CaretMovesWithArrowsAndDrawsAfterTheLabel) {
     // Background, two glyphs, then the caret: a plain quad right of the last glyph.
     field->caretBlinkRate = 0.f;
     Frame();
-    const auto& quads = rt::DrawList::Interface();
+    const auto& quads = drawn.interface;
     ASSERT_EQ(quads.size(), 4u);
     const rt::Quad2D& caret = quads.back();
     EXPECT_EQ(caret.texture, nullptr);
@@ -159,7 +164,7 @@ TEST_F(InputFieldTest, CaretMovesWithArrowsAndDrawsAfterTheLabel) {
     EXPECT_GT(caret.max.y - caret.min.y, 15.f);
 
     Click({900, 600});
-    EXPECT_EQ(rt::DrawList::Interface().size(), 3u) << "no caret without focus";
+    EXPECT_EQ(drawn.interface.size(), 3u) << "no caret without focus";
 }
 
 TEST_F(InputFieldTest, NonInteractableFieldTakesNoFocus) {

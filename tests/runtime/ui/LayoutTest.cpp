@@ -1,6 +1,7 @@
 // Anchored layout across window sizes, canvas scaling, local scale about the pivot, slider fills.
 #include "UiFixture.h"
 
+#include "runtime/platform/Screen.h"
 #include "runtime/ui/Slider.h"
 
 #include <cmath>
@@ -59,7 +60,7 @@ TEST_F(LayoutTest, AnchoredRectsFollowTheWindowAndItsScale) {
         {640, 800, 0.5f, {5, 770, 50, 25}, {5, 5, 630, 790}, {220, 400, 100, 20}, {162.5f, 5, 315, 15}},
     };
     for (const Case& c : cases) {
-        rt::ScreenSize::Set(c.w, c.h);
+        rt::Screen::SetSize(c.w, c.h);
         Frame();
         const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
         EXPECT_FLOAT_EQ(canvas->currentScale(), c.scale) << at;
@@ -107,9 +108,9 @@ TEST_F(LayoutTest, LocalScaleScalesAboutThePivotAndCarriesToChildren) {
     Frame();
     ExpectRect(pr->screenRect(), {540, 260, 200, 200}, "scaled parent");
     ExpectRect(cr->screenRect(), {720, 440, 20, 20}, "child in the scaled corner");
-    ASSERT_EQ(rt::DrawList::Interface().size(), 1u);
-    EXPECT_EQ(rt::DrawList::Interface()[0].min, glm::vec2(720, 440));
-    EXPECT_EQ(rt::DrawList::Interface()[0].max, glm::vec2(740, 460));
+    ASSERT_EQ(drawn.interface.size(), 1u);
+    EXPECT_EQ(drawn.interface[0].min, glm::vec2(720, 440));
+    EXPECT_EQ(drawn.interface[0].max, glm::vec2(740, 460));
 
     // A mirrored element still gets a rectangle with min below max.
     parent->transform().SetLocalScale({-1.f, 1.f, 1.f});

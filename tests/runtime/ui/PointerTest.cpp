@@ -132,7 +132,7 @@ TEST_F(PointerTest, CanvasesTakePointersByDescendingSortingOrder) {
     Click({150, 150});
     EXPECT_EQ(g_calls, (std::vector<std::string>{"back.press", "back.release", "back.click"}));
     // And the draw list follows the same order: the top canvas's quad comes last.
-    ASSERT_EQ(rt::DrawList::Interface().size(), 2u);
+    ASSERT_EQ(drawn.interface.size(), 2u);
 }
 
 TEST_F(PointerTest, ClickNeedsPressAndReleaseOnTheSameButton) {
@@ -265,9 +265,9 @@ TEST_F(PointerTest, TintFollowsTheStateOfTheButton) {
     EXPECT_EQ(a->currentState(), rt::Selectable::State::Pressed);
     EXPECT_EQ(image->tint(), a->colors.pressedColor);
     // The draw list carries the colour times the tint.
-    ASSERT_EQ(rt::DrawList::Interface().size(), 1u);
-    const rt::Color drawn = rt::DrawList::Interface()[0].color;
-    EXPECT_FLOAT_EQ(drawn.g, 0.5f * a->colors.pressedColor.g);
+    ASSERT_EQ(drawn.interface.size(), 1u);
+    const rt::Color color = drawn.interface[0].color;
+    EXPECT_FLOAT_EQ(color.g, 0.5f * a->colors.pressedColor.g);
     // Dragged off while held: not shown pressed.
     rt::Input::SetMousePosition({600, 600});
     Frame();

@@ -7,6 +7,7 @@
 #include "runtime/ui/Font.h"
 #include "runtime/ui/FontAtlas.h"
 #include "runtime/ui/TextLayout.h"
+#include "runtime/render/Assets.h"
 #include "runtime/ui/UiTextures.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@ using rt::TextSettings;
 
 class TextLayoutTest : public ::testing::Test {
 protected:
+    rt::Engine engine;
     std::shared_ptr<rt::FontAtlas> atlas = rt::Font::Get("DejaVuSans")->AtlasForSize(20);
 
     float Width(std::string_view text) {
@@ -170,6 +172,7 @@ TEST_F(TextLayoutTest, GlyphsAreBakedIntoTheAtlasWithCoverage) {
 }
 
 TEST(FontFallbackTest, MissingOrBrokenFacesFallBackWithOneError) {
+    rt::Engine engine;
     rt::LogCapture log;
     // A name of its own at each run: a face is reported once per process, and tests may repeat.
     static int run = 0;
@@ -209,7 +212,7 @@ TEST_F(LabelTest, LabelDrawsOneTintedQuadPerVisibleGlyph) {
     label->fontSize = 24;
     label->color = {1.f, 0.f, 0.f, 0.5f};
     Frame();
-    const auto& quads = rt::DrawList::Interface();
+    const auto& quads = drawn.interface;
     ASSERT_EQ(quads.size(), 4u) << "the space draws nothing";
     for (const rt::Quad2D& q : quads) {
         EXPECT_EQ(q.color, label->color);
@@ -226,12 +229,12 @@ TEST_F(LabelTest, LabelDrawsOneTintedQuadPerVisibleGlyph) {
     canvas->scaleFactor = 2.f;
     Frame();
     EXPECT_EQ(label->atlas()->pixelSize(), 48);
-    ASSERT_EQ(rt::DrawList::Interface().size(), 4u);
+    ASSERT_EQ(drawn.interface.size(), 4u);
 
     // Text changed by a component is drawn the next frame; an empty label draws nothing.
     label->SetText("");
     Frame();
-    EXPECT_TRUE(rt::DrawList::Interface().empty());
+    EXPECT_TRUE(drawn.interface.empty());
 }
 
 TEST_F(LabelTest, PreferredSizeIsInCanvasUnits) {
@@ -250,6 +253,11 @@ TEST_F(LabelTest, PreferredSizeIsInCanvasUnits) {
 TEST_F(LabelTest, ImageDrawsOneQuadWithColourTextureAndRect) {
     auto tex = std::make_shared<rt::Texture>();
     tex->name = "coin";
+    // The content's resolver comes back afterwards: later tests draw scenes that name textures.
+    struct Restore {
+        rt::UiTextures::Resolver previous = rt::UiTextures::CurrentResolver();
+        ~Restore() { rt::UiTextures::SetResolver(std::move(previous)); }
+    } restore;
     rt::UiTextures::SetResolver([tex](std::string_view name) { return name == "coin" ? tex : nullptr; });
     auto* go = Element("icon", nullptr, {10, 20}, {30, 40});
     auto* image = go->AddComponent<rt::Image>();
@@ -259,7 +267,7 @@ TEST_F(LabelTest, ImageDrawsOneQuadWithColourTextureAndRect) {
     hidden->AddComponent<rt::Image>();
     hidden->SetActive(false);
     Frame();
-    const auto& quads = rt::DrawList::Interface();
+    const auto& quads = drawn.interface;
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].min, glm::vec2(10, 20));
     EXPECT_EQ(quads[0].max, glm::vec2(40, 60));
@@ -271,14 +279,13 @@ TEST_F(LabelTest, ImageDrawsOneQuadWithColourTextureAndRect) {
     image->sprite = "nope";
     Frame();
     Frame();
-    EXPECT_EQ(rt::DrawList::Interface()[0].texture, nullptr);
+    EXPECT_EQ(drawn.interface[0].texture, nullptr);
     EXPECT_EQ(log.CountErrors("Image on 'icon': no texture named 'nope'; drawn in plain colour"), 1);
     auto mine = std::make_shared<rt::Texture>();
     image->SetTexture(mine);
     Frame();
-    EXPECT_EQ(rt::DrawList::Interface()[0].texture, mine);
-    // The asset registry's resolver back, for the tests after this one in the same process.
-    rt::UiTextures::SetResolver([](std::string_view n) { return rt::Assets::GetTexture(n); });
+    EXPECT_EQ(drawn.interface[0].texture, mine);
+    rt::UiTextures::SetResolver(nullptr);
 }
 
 }  // namespace

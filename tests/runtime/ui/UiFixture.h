@@ -3,15 +3,14 @@
 #pragma once
 
 #include "runtime/input/Input.h"
-#include "runtime/render/DrawList.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
-#include "runtime/ui/ScreenSize.h"
 #include "runtime/ui/Text.h"
 #include "runtime/ui/UiSystem.h"
+#include "support/DrawnFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +21,9 @@ namespace uitest {
 class UiFixture : public ::testing::Test {
 protected:
     UiFixture() {
-        rt::ScreenSize::Reset();
-        rt::DrawList::ClearAll();
         canvasObject = rt::GameObject::Create("Canvas");
         canvas = canvasObject->AddComponent<rt::Canvas>();
         canvas->scaleMode = rt::Canvas::ScaleMode::ConstantPixelSize;
-    }
-    ~UiFixture() override {
-        rt::DrawList::ClearAll();
-        rt::ScreenSize::Reset();
     }
 
     // An element placed by its lower-left corner and size in canvas units (pivot at the lower left).
@@ -48,11 +41,8 @@ protected:
         return go->AddComponent<rt::Button>();
     }
 
-    // One frame in which the whole draw list is what the interface emitted.
-    void Frame() {
-        rt::DrawList::ClearAll();
-        engine.Step();
-    }
+    // One frame; `drawn` then holds what the interface emitted in it.
+    void Frame() { engine.Step(); }
     void MouseDown(glm::vec2 p) {
         rt::Input::SetMousePosition(p);
         rt::Input::SetMouseButton(0, true);
@@ -70,6 +60,7 @@ protected:
     rt::UiSystem& ui() { return engine.GetSystem<rt::UiSystem>(); }
 
     rt::Engine engine;
+    testkit::DrawnFrame& drawn = testkit::DrawnFrame::On(engine);
     rt::GameObject* canvasObject = nullptr;
     rt::Canvas* canvas = nullptr;
 };

@@ -59,9 +59,7 @@ TEST(UiSceneTest, AMenuAuthoredInDataLaysOutAndAnswersClicks) {
     ]})");
 
     g_heard.clear();
-    rt::ScreenSize::Set(1280, 720);
-    rt::DrawList::ClearAll();
-    {
+        {
         rt::Engine engine;
         engine.SetSceneSource(std::make_shared<rt::SceneLoader>(content.dir()));
         ASSERT_TRUE(engine.LoadSceneNow("Menu"));
@@ -94,8 +92,6 @@ TEST(UiSceneTest, AMenuAuthoredInDataLaysOutAndAnswersClicks) {
         EXPECT_EQ(field->text, "Bartholo");
         EXPECT_EQ(rt::GameObject::Find("Canvas/Name/Label")->GetComponent<rt::Text>()->text, "Bartholo");
     }
-    rt::DrawList::ClearAll();
-    rt::ScreenSize::Reset();
 }
 
 }  // namespace

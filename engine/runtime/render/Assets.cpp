@@ -1,0 +1,165 @@
+// The asset registry and parametric meshes.
+#include "runtime/render/Assets.h"
+
+#include "runtime/log/Log.h"
+#include "runtime/render/AssetRecipe.h"
+#include "runtime/render/Primitives.h"
+#include "runtime/render/TextureGen.h"
+#include "runtime/scene/Engine.h"
+#include "runtime/scene/TypeRegistry.h"
+#include "runtime/ui/UiTextures.h"
+
+#include <map>
+#include <set>
+
+namespace rt {
+namespace {
+
+struct Registry {
+    std::map<std::string, TexturePtr, std::less<>> textures;
+    std::map<std::string, MeshPtr, std::less<>> meshes;
+    std::map<std::string, MaterialPtr, std::less<>> materials;
+    std::map<std::string, ModelDesc, std::less<>> models;
+    std::set<std::string, std::less<>> reported;
+    MaterialPtr defaultMaterial;
+};
+
+Registry& R() { return Engine::Get().ModuleState<Registry>(); }
+
+void ReportOnce(std::string_view key, const std::string& message) {
+    if (R().reported.insert(std::string(key)).second) Log::Error(message);
+}
+
+// Scene data names these kinds of asset; the loader reports a miss with file, object and field.
+const bool registered =
+    RegisterAsset<Material>("Material",
+                            [](std::string_view n) -> std::shared_ptr<const Material> {
+                                auto it = R().materials.find(n);
+                                return it == R().materials.end() ? nullptr : it->second;
+                            }) &&
+    RegisterAsset<Texture>("Texture", [](std::string_view n) -> std::shared_ptr<const Texture> { return Assets::GetTexture(n); }) &&
+    RegisterAsset<Mesh>("Mesh", [](std::string_view n) -> std::shared_ptr<const Mesh> { return Assets::GetMesh(n); });
+
+}  // namespace
+
+void Assets::AddTexture(std::string name, TexturePtr texture) {
+    if (texture && texture->name.empty()) texture->name = name;
+    R().textures[std::move(name)] = std::move(texture);
+    UiTextures::Changed();
+}
+
+TexturePtr Assets::GetTexture(std::string_view name) {
+    auto& r = R();
+    if (auto it = r.textures.find(name); it != r.textures.end()) return it->second;
+    std::string error;
+    TexturePtr t = TextureGen::FromRecipe(name, error);
+    if (!t) {
+        ReportOnce(std::string("texture:") + std::string(name), "Texture '" + std::string(name) + "': " + error);
+        return nullptr;
+    }
+    r.textures.emplace(std::string(name), t);
+    return t;
+}
+
+void Assets::AddMesh(std::string name, MeshPtr mesh) {
+    if (mesh && mesh->name.empty()) mesh->name = name;
+    R().meshes[std::move(name)] = std::move(mesh);
+}
+
+MeshPtr Assets::MeshFromRecipe(std::string_view text, std::string& error) {
+    auto parsed = AssetRecipe::Parse(text, error);
+    if (!parsed) return nullptr;
+    const AssetRecipe& s = *parsed;
+    constexpr int kMaxSegments = 256;
+    MeshPtr m;
+    const std::string& k = s.kind();
+    if (k == "box" || k == "cube") {
+        s.AllowOnly({"x", "y", "z", "size"});
+        const float size = s.Number("size", 1.f);
+        m = Primitives::Box({s.Number("x", size), s.Number("y", size), s.Number("z", size)});
+    } else if (k == "sphere") {
+        s.AllowOnly({"radius", "segments", "rings", "smooth"});
+        m = Primitives::Sphere(s.Number("radius", 0.5f), s.Int("segments", 16, 3, kMaxSegments), s.Int("rings", 10, 2, kMaxSegments),
+                               s.Flag("smooth", false));
+    } else if (k == "cylinder") {
+        s.AllowOnly({"radius", "height", "segments", "smooth"});
+        m = Primitives::Cylinder(s.Number("radius", 0.5f), s.Number("height", 2.f), s.Int("segments", 16, 3, kMaxSegments),
+                                 s.Flag("smooth", false));
+    } else if (k == "capsule") {
+        s.AllowOnly({"radius", "height", "segments", "rings", "smooth"});
+        m = Primitives::Capsule(s.Number("radius", 0.5f), s.Number("height", 2.f), s.Int("segments", 16, 3, kMaxSegments),
+                                s.Int("rings", 4, 1, kMaxSegments), s.Flag("smooth", false));
+    } else if (k == "cone") {
+        s.AllowOnly({"radius", "height", "segments", "smooth"});
+        m = Primitives::Cone(s.Number("radius", 0.5f), s.Number("height", 1.f), s.Int("segments", 16, 3, kMaxSegments),
+                             s.Flag("smooth", false));
+    } else if (k == "quad") {
+        s.AllowOnly({"width", "height"});
+        m = Primitives::Quad(s.Number("width", 1.f), s.Number("height", 1.f));
+    } else if (k == "plane") {
+        s.AllowOnly({"width", "depth"});
+        m = Primitives::Plane(s.Number("width", 10.f), s.Number("depth", 10.f));
+    } else if (k == "slab") {
+        s.AllowOnly({"inner", "outer", "height", "arc", "segments", "smooth"});
+        m = Primitives::CurvedSlab(s.Number("inner", 2.f), s.Number("outer", 3.f), s.Number("height", 0.3f), s.Number("arc", 30.f),
+                                   s.Int("segments", 0, 0, kMaxSegments), s.Flag("smooth", false));
+    } else {
+        error = "unknown mesh kind '" + k + "' (box, sphere, cylinder, capsule, cone, quad, plane, slab)";
+        return nullptr;
+    }
+    if (!s.error().empty()) {
+        error = "mesh '" + std::string(text) + "': " + s.error();
+        return nullptr;
+    }
+    m->name = std::string(text);
+    return m;
+}
+
+MeshPtr Assets::GetMesh(std::string_view name) {
+    auto& r = R();
+    if (auto it = r.meshes.find(name); it != r.meshes.end()) return it->second;
+    std::string error;
+    MeshPtr m = MeshFromRecipe(name, error);
+    if (!m) {
+        ReportOnce(std::string("mesh:") + std::string(name), "Mesh '" + std::string(name) + "': " + error);
+        return nullptr;
+    }
+    r.meshes.emplace(std::string(name), m);
+    return m;
+}
+
+void Assets::AddMaterial(MaterialPtr material) {
+    if (!material) return;
+    const std::string name = material->name;
+    R().materials[name] = std::move(material);
+}
+
+MaterialPtr Assets::GetMaterial(std::string_view name) {
+    auto& r = R();
+    if (auto it = r.materials.find(name); it != r.materials.end()) return it->second;
+    ReportOnce(std::string("material:") + std::string(name), "Material '" + std::string(name) + "' is not defined");
+    return nullptr;
+}
+
+const MaterialPtr& Assets::DefaultMaterial() {
+    auto& r = R();
+    if (!r.defaultMaterial) {
+        r.defaultMaterial = std::make_shared<Material>();
+        r.defaultMaterial->name = "Default";
+    }
+    return r.defaultMaterial;
+}
+
+void Assets::AddModel(ModelDesc model) {
+    const std::string name = model.name;
+    R().models[name] = std::move(model);
+}
+
+const ModelDesc* Assets::GetModel(std::string_view name) {
+    auto& r = R();
+    if (auto it = r.models.find(name); it != r.models.end()) return &it->second;
+    ReportOnce(std::string("model:") + std::string(name), "Model '" + std::string(name) + "' is not defined");
+    return nullptr;
+}
+
+}  // namespace rt

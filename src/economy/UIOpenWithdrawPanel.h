@@ -1,0 +1,9 @@
+// The withdraw panel's opening button: the panel starts from an amount of 0.
+#pragma once
+
+#include "runtime/scene/Component.h"
+
+class UIOpenWithdrawPanel : public rt::Component {
+public:
+    void OnClick();
+};

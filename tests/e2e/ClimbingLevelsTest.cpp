@@ -1,0 +1,58 @@
+// Every climbing level of the story is won by the autopilot from an empty save: it reaches the
+// roof (or, on the last climb of a world, the pre-boss roof, which leads into the boss fight).
+#include "climb/Autopilot.h"
+#include "levels/LevelEndTrigger.h"
+#include "runtime/data/SceneLoader.h"
+#include "runtime/log/Log.h"
+#include "runtime/prefs/Prefs.h"
+#include "runtime/random/Random.h"
+#include "runtime/render/RenderSystem.h"
+#include "runtime/scene/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Climb {
+    int level;
+    float seconds;  // well beyond the autopilot's time for the climb
+    bool preBoss;
+};
+
+class ClimbingLevelsTest : public ::testing::TestWithParam<Climb> {};
+
+TEST_P(ClimbingLevelsTest, TheAutopilotWinsTheLevel) {
+    const Climb c = GetParam();
+    rt::Prefs::DeleteAll();
+    rt::Random::Seed(5);
+    rt::Engine engine;
+    engine.GetSystem<rt::RenderSystem>();
+    engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
+    rt::GameObject* pilot = rt::GameObject::Create("Autopilot");
+    pilot->AddComponent<Autopilot>();
+    rt::DontDestroyOnLoad(pilot);
+    const std::string scene = "Level_" + std::to_string(c.level);
+    ASSERT_TRUE(engine.LoadSceneNow(scene));
+    rt::LogCapture log;
+    const std::string boss = "Level_" + std::to_string(c.level + 1);
+    auto won = [&] { return c.preBoss ? log.Contains("Player Checked") : LevelEndTrigger::LevelComplete; };
+    for (int i = 0; i < static_cast<int>(c.seconds * 60.f) && !won(); ++i) engine.Step();
+    EXPECT_TRUE(won()) << scene << ": the autopilot did not reach the roof in " << c.seconds << " s";
+    if (c.preBoss) {
+        EXPECT_EQ(rt::Prefs::GetInt("Level" + std::to_string(c.level + 1)), 1) << "the boss level is unlocked";
+        for (int i = 0; i < 180 && engine.activeSceneName() != boss; ++i) engine.Step();
+        EXPECT_EQ(engine.activeSceneName(), boss) << "the pre-boss roof leads into the boss fight";
+    }
+    rt::Prefs::DeleteAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Story, ClimbingLevelsTest,
+                         ::testing::Values(Climb{1, 60, false}, Climb{2, 80, false}, Climb{3, 100, true},
+                                           Climb{5, 100, false}, Climb{6, 120, false}, Climb{7, 140, true},
+                                           Climb{9, 150, false}, Climb{10, 170, false}, Climb{11, 190, true},
+                                           Climb{13, 200, false}, Climb{14, 220, false}, Climb{15, 250, true}),
+                         [](const ::testing::TestParamInfo<Climb>& info) { return "Level_" + std::to_string(info.param.level); });
+
+}  // namespace
