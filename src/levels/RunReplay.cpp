@@ -12,7 +12,6 @@
 #include "runtime/random/Random.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/time/Time.h"
-#include "runtime/ui/ScreenSize.h"
 
 #include <charconv>
 #include <sstream>
@@ -70,7 +69,6 @@ std::unique_ptr<rt::PrefStore> RunReplay::Begin(rt::Engine& engine, const rt::Re
     std::istringstream screen(rec.Get("screen"));
     if (int w = 0, h = 0; screen >> w >> h && w > 0 && h > 0) {
         rt::Screen::SetSize(w, h);
-        rt::ScreenSize::Set(w, h);
         rt::DisplayMode::RequestWindowSize(w, h);
     }
     std::istringstream clock(rec.Get("clock"));

@@ -17,8 +17,8 @@ TEST(DisplayModeTest, AWindowSizeAskedForIsTakenAtTheNextPoll) {
     // As in the render tests: GL stays loaded for the whole run, because unloading Mesa leaks.
     static const bool glKept = [] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0; }();
     (void)glKept;
-    rt::Screen::Reset();
-    rt::DisplayMode::Reset();
+    // The screen and the display requests are the engine's: a fresh one starts from the defaults.
+    rt::Engine engine;
     rt::WindowOptions o;
     o.width = 640;
     o.height = 360;
@@ -27,7 +27,6 @@ TEST(DisplayModeTest, AWindowSizeAskedForIsTakenAtTheNextPoll) {
     std::unique_ptr<rt::Window> window = rt::Window::Open(o, error);
     if (!window) GTEST_SKIP() << "no window here: " << error;
     {
-        rt::Engine engine;
         rt::WindowSystem& system = engine.GetSystem<rt::WindowSystem>();
         system.Attach(window.get());
         engine.Step();
@@ -41,13 +40,10 @@ TEST(DisplayModeTest, AWindowSizeAskedForIsTakenAtTheNextPoll) {
         system.Attach(nullptr);
     }
     window.reset();
-    rt::Screen::Reset();
-    rt::DisplayMode::Reset();
 }
 
 TEST(DisplayModeTest, ThePaceIsTheLowerOfTheCapAndTheTargetOrNone) {
-    rt::Screen::Reset();
-    rt::DisplayMode::Reset();
+    rt::Engine engine;
     EXPECT_EQ(rt::DisplayMode::pacingRate(), 60);
     rt::DisplayMode::SetFrameCap(30);
     EXPECT_EQ(rt::DisplayMode::pacingRate(), 30);
@@ -55,8 +51,6 @@ TEST(DisplayModeTest, ThePaceIsTheLowerOfTheCapAndTheTargetOrNone) {
     EXPECT_EQ(rt::DisplayMode::pacingRate(), 24) << "the game's own target still holds";
     rt::DisplayMode::SetFrameCap(0);
     EXPECT_EQ(rt::DisplayMode::pacingRate(), 0) << "uncapped: the screen's own rate paces";
-    rt::Screen::Reset();
-    rt::DisplayMode::Reset();
 }
 
 }  // namespace
