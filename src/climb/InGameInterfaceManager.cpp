@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "abilities/AbilityCost.h"
 #include "climb/CoinTracker.h"
 #include "climb/PlayerEntity.h"
 #include "climb/PlayerHeightReader.h"
@@ -147,14 +148,8 @@ bool InGameInterfaceManager::BuyPotion() {
     }
     // The payment and the next price are saved together.
     rt::Prefs::Batch batch;
-    // The wallet's share is counted by the bank as it pays.
-    GameStatistics::Add(GameStatistics::kCoinsSpent, std::min(std::max(CoinTracker::NumCoins, 0.f), static_cast<float>(price)));
     GameStatistics::Add(GameStatistics::kPotions);
-    CoinTracker::NumCoins -= static_cast<float>(price);
-    if (CoinTracker::NumCoins < 0.f) {
-        bank.SpendMoneyFromWallet(-CoinTracker::NumCoins);
-        CoinTracker::NumCoins = 0.f;
-    }
+    AbilityCost::Pay(static_cast<float>(price));
     UpdatePotionPrice();
     return true;
 }

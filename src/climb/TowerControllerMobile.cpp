@@ -22,15 +22,18 @@ TowerControllerMobile::TowerControllerMobile(const TowerControllerMobile& other)
 }
 
 void TowerControllerMobile::MeasureAreas() {
-    const auto w = static_cast<float>(rt::Screen::width());
-    const auto h = static_cast<float>(rt::Screen::height());
+    MeasureAreas(static_cast<float>(rt::Screen::width()), static_cast<float>(rt::Screen::height()), AreaAttackActivation,
+                 AreaDashActivation);
+}
+
+void TowerControllerMobile::MeasureAreas(float w, float h, ScreenRect& attack, ScreenRect& dash) {
     // The player may widen or narrow the areas and swap their sides; by default each is 40 %.
     const float share = Steering::TouchAreaShare();
     const ScreenRect left{0.f, 0.2f * h, share * w, 0.6f * h};
     const ScreenRect right{(1.f - share) * w, 0.2f * h, share * w, 0.6f * h};
     const bool swapped = Steering::TouchAreasSwapped();
-    AreaAttackActivation = swapped ? right : left;
-    AreaDashActivation = swapped ? left : right;
+    attack = swapped ? right : left;
+    dash = swapped ? left : right;
 }
 
 float TowerControllerMobile::IncCurrRotationBy() { return Steering::Tilt().x; }

@@ -30,6 +30,8 @@ public:
     // Builds the two areas from the screen size and the player's touch settings (again after the
     // settings change).
     void MeasureAreas();
+    // The two areas (attack, dash) of a screen of that many pixels under the touch settings.
+    static void MeasureAreas(float width, float height, ScreenRect& attack, ScreenRect& dash);
 
 protected:
     float IncCurrRotationBy() override;

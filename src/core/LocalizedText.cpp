@@ -19,6 +19,8 @@ void LocalizedText::OnEnable() {
 
 void LocalizedText::Refresh() {
     shownRevision_ = rt::StringTable::revision();
+    // A template's label that a scene gave no key keeps the text it was given.
+    if (key.empty()) return;
     auto* label = GetComponent<rt::Text>();
     if (!label) {
         rt::Log::Error("LocalizedText on '" + gameObject().name + "': no Text on its object");

@@ -1,5 +1,5 @@
 // Puts the text of a key of the text table into the label on its object, in the player's
-// language, and again whenever the language changes.
+// language, and again whenever the language changes. Without a key the label keeps its own text.
 #pragma once
 
 #include "runtime/scene/Component.h"

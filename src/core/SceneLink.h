@@ -11,7 +11,7 @@
 
 class SceneLink : public rt::Component {
 public:
-    std::string fallback = "Splash";
+    std::string fallback = "MainMenu";
     rt::Ref<rt::GameObject> overlayParent;  // empty: this object
 
     SceneLink() = default;

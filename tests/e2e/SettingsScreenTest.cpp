@@ -1,6 +1,7 @@
 // The settings screen as a player works it, in the real content: by mouse and by keys, a change is
-// heard at once and kept; the controls page binds a key; "defaults" puts everything back; the title
-// leads there and back; and from the pause menu it opens over the run, which is still there after.
+// heard at once and kept; the controls page binds a key; "defaults" puts everything back; the main
+// menu leads there (and to the statistics) and back, by keys and by clicks; and from the pause menu
+// it opens over the run, which is still there after.
 #include "climb/PauseButton.h"
 #include "core/GameSettings.h"
 #include "runtime/audio/AudioMixerGroup.h"
@@ -98,16 +99,29 @@ TEST_F(SettingsScreenTest, ChangesByMouseAndByKeysAreHeardAtOnceAndKept) {
     EXPECT_EQ(ValueOf(potion), "S");
 }
 
-TEST_F(SettingsScreenTest, TheTitleLeadsThereAndBackAndThePauseMenuKeepsTheRun) {
-    ASSERT_TRUE(engine.LoadSceneNow("Splash"));
+TEST_F(SettingsScreenTest, TheMainMenuLeadsThereAndBackAndThePauseMenuKeepsTheRun) {
+    ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));
     engine.StepFrames(60);
-    Click(engine, "Title/Settings");
+    // By keys: the first press shows the focus on the story, four more go down to the settings.
+    for (int i = 0; i < 5; ++i) Key(rt::Key::DownArrow);
+    rt::MenuPanel* menu = rt::MenuPanel::Top();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->focusShown());
+    EXPECT_EQ(menu->focused()->gameObject().name, "Settings");
+    Key(rt::Key::Return);
     engine.StepFrames(90);
     ASSERT_EQ(engine.activeSceneName(), "Settings");
     engine.StepFrames(40);
     Key(rt::Key::Escape);  // back
     engine.StepFrames(60);
-    EXPECT_EQ(engine.activeSceneName(), "Splash");
+    EXPECT_EQ(engine.activeSceneName(), "MainMenu");
+    Click(engine, "Menu/Statistics");
+    engine.StepFrames(90);
+    ASSERT_EQ(engine.activeSceneName(), "Statistics");
+    engine.StepFrames(40);
+    Click(engine, "UI/Panel/Buttons/Back");
+    engine.StepFrames(60);
+    EXPECT_EQ(engine.activeSceneName(), "MainMenu");
 
     ASSERT_TRUE(engine.LoadSceneNow("Endless"));
     engine.StepFrames(30);

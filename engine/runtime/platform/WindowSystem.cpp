@@ -144,15 +144,17 @@ struct WindowSystem::Impl {
                 if (Engine* engine = Engine::TryGet(); engine && !engine->quitRequested()) engine->Quit();
                 break;
             case SDL_WINDOWEVENT:
+                // The focus is the game's whichever of its windows the event names; the size and
+                // the pointer's presence only the attached window's.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    Input::SetFocus(false);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    Input::SetFocus(true);
                 if (!window || e.window.windowID != window->id()) break;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     window->RefreshSize();
                 else if (e.window.event == SDL_WINDOWEVENT_ENTER || e.window.event == SDL_WINDOWEVENT_LEAVE)
                     Input::SetMouseInWindow(e.window.event == SDL_WINDOWEVENT_ENTER);
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    Input::SetFocus(false);
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                    Input::SetFocus(true);
                 break;
             case SDL_APP_WILLENTERBACKGROUND: Input::SetFocus(false); break;  // a phone app leaving the screen
             case SDL_APP_DIDENTERFOREGROUND: Input::SetFocus(true); break;

@@ -55,7 +55,8 @@ TEST_F(StringTableTest, ABadFileLeavesAnEmptyTableAndALogLine) {
 // Every key a scene or template names (LocalizedText) has an English text.
 TEST_F(StringTableTest, EveryKeyTheContentNamesHasItsText) {
     ASSERT_TRUE(rt::StringTable::Load(rt::ContentPath::DefaultDir(), "texts.json"));
-    const std::regex key(R"re("type": "LocalizedText",\s*"key": "([^"]+)")re");
+    // A label of its own, or a template's label keyed by an override.
+    const std::regex key(R"re((?:"type": "LocalizedText",\s*|#LocalizedText": \{)"key": "([^"]+)")re");
     int found = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(rt::ContentPath::DefaultDir())) {
         if (entry.path().extension() != ".json") continue;

@@ -5,7 +5,6 @@
 #include "UiFixture.h"
 
 #include "runtime/input/Input.h"
-#include "runtime/render/DrawList.h"
 #include "runtime/ui/InputField.h"
 #include "runtime/ui/MenuPanel.h"
 
@@ -42,8 +41,8 @@ protected:
     // Quads of the focus frame's colour drawn this frame.
     int FrameQuads() const {
         const rt::Color c = panel->focusColor;
-        return static_cast<int>(std::count_if(rt::DrawList::Interface().begin(), rt::DrawList::Interface().end(),
-                                              [&](const rt::Quad2D& q) { return q.color == c; }));
+        return static_cast<int>(
+            std::count_if(drawn.interface.begin(), drawn.interface.end(), [&](const rt::Quad2D& q) { return q.color == c; }));
     }
 
     rt::GameObject* panelObject = nullptr;
