@@ -104,7 +104,7 @@ TEST_F(StatisticsTest, AFallIsToldOnTheEndScreenAndCounted) {
     }
     ASSERT_TRUE(m->Player->m_IsDead) << "no stored life: the fall ends the run";
     engine.Step();
-    rt::GameObject* recap = rt::GameObject::Find("PlayRig/HUD/LevelFailed/Recap");
+    rt::GameObject* recap = rt::GameObject::Find("EndlessEnd/Panel/Recap");
     ASSERT_NE(recap, nullptr);
     const std::string line = recap->GetComponent<rt::Text>()->text;
     EXPECT_EQ(line.rfind("You missed a platform at ", 0), 0u) << line;
