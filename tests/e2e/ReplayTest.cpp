@@ -37,9 +37,14 @@ float AvatarY() {
     return p ? p->transform().position().y : -1e9f;
 }
 
+// The platform the test plays on; each engine keeps its own, so every one made is told.
+const char* g_platform = "desktop";
+void OnThePlatform() { rt::Platform::Override(rt::Platform::Parse(g_platform)); }
+
 // A run of the endless climb: seeded, with the autopilot (which only feeds input) or a recording.
 Path Play(std::uint64_t seed, bool pilot, rt::InputRecorder* recorder = nullptr) {
     rt::Engine engine;
+    OnThePlatform();
     rt::Random::Seed(seed);
     engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
     if (pilot) rt::DontDestroyOnLoad(&rt::GameObject::Create("Autopilot")->AddComponent<Autopilot>()->gameObject());
@@ -74,13 +79,10 @@ Path Replay(const rt::Recording& rec) {
 class ReplayTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        rt::Platform::Override(rt::Platform::Parse(GetParam()));
+        g_platform = GetParam();
         rt::Prefs::Install(store.get());
     }
-    void TearDown() override {
-        rt::Prefs::Install(nullptr);
-        rt::Platform::Override(std::nullopt);
-    }
+    void TearDown() override { rt::Prefs::Install(nullptr); }
     std::unique_ptr<rt::PrefStore> store = rt::PrefStore::InMemory();
 };
 
@@ -118,6 +120,7 @@ TEST_P(ReplayTest, TheKeptBestRunReplaysAfterARestart) {
         rt::Prefs::SetInt("CHARACTER_LIFE", 1);
         rt::Prefs::SetString("did", "device-7f3a");  // who played stays out of the recording
         rt::Engine engine;
+        OnThePlatform();
         rt::Random::Seed(5);
         engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
         rt::DontDestroyOnLoad(&rt::GameObject::Create("Autopilot")->AddComponent<Autopilot>()->gameObject());
