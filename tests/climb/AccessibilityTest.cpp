@@ -4,6 +4,7 @@
 // calibration and touch areas.
 #include "ClimbRig.h"
 
+#include "abilities/LightningBolt.h"
 #include "climb/DeathRecap.h"
 #include "climb/HazardMarker.h"
 #include "climb/InGameInterfaceManager.h"
@@ -63,6 +64,29 @@ TEST_F(ClimbRigTest, ReducedFlashingCalmsTheRevivingAvatarAndEveryFlash) {
         StepUntil([&] { return !flash->IsFlashing; }, 400);
         EXPECT_FALSE(look->enabled()) << "it still ends as asked";
         look->SetEnabled(true);
+    }
+}
+
+// A lightning bolt's zigzag changes twenty times a second as designed, four times with reduced
+// flashing.
+TEST_F(ClimbRigTest, ReducedFlashingSlowsTheLightningsFlicker) {
+    auto* bolt = rt::GameObject::Create("Bolt");
+    auto* look = bolt->AddComponent<rt::MeshRenderer>();
+    bolt->AddComponent<LightningBolt>();
+    engine.Step();
+    for (const bool calm : {false, true}) {
+        SCOPED_TRACE(calm ? "reduced flashing" : "as designed");
+        GameSettings::Set("reduced_flashing", calm ? 1.f : 0.f);
+        int shapes = 0;
+        float last = look->material().GetFloat("_StartSeed");
+        for (int i = 0; i < 60; ++i) {
+            engine.Step();
+            const float now = look->material().GetFloat("_StartSeed");
+            if (now != last) ++shapes;
+            last = now;
+        }
+        if (calm) EXPECT_LE(shapes, 4);
+        else EXPECT_GE(shapes, 15);
     }
 }
 
