@@ -4,6 +4,7 @@
 // it opens over the run, which is still there after.
 #include "climb/PauseButton.h"
 #include "core/GameSettings.h"
+#include "levels/Loading.h"
 #include "runtime/audio/AudioMixerGroup.h"
 #include "runtime/data/SceneLoader.h"
 #include "runtime/input/Input.h"
@@ -30,6 +31,7 @@ protected:
         engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
     }
     ~SettingsScreenTest() override {
+        Loading::m_DestinationLevel.clear();  // the main menu's flow sets it
         rt::Prefs::Install(nullptr);
         GameSettings::ApplyAll();
     }
