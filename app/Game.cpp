@@ -2,6 +2,8 @@
 #include "Game.h"
 
 #include "climb/Autopilot.h"
+#include "climb/FocusPause.h"
+#include "core/GameSettings.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/data/SceneLoader.h"
 #include "runtime/log/Log.h"
@@ -26,6 +28,9 @@
 namespace {
 // Outlives the engine: components still write saved state while the last scene is torn down.
 std::unique_ptr<rt::PrefStore> g_prefs;
+// Never destroyed: a library that ends the process with exit() (an X error) must not find the
+// input it records from already gone.
+RunSession& g_session = *new RunSession;
 
 // Whether a file can be written at `path` at the end of the run: it is created (or emptied) now
 // and a byte is written and taken back, so a missing folder, a directory, a file that takes no
@@ -50,7 +55,9 @@ bool OutputsWritable(const Options& options) {
     const struct {
         const std::string& path;
         const char* what;
-    } outputs[] = {{options.audioOut, "the sound recording"}, {options.screenshot, "the screenshot"}};
+    } outputs[] = {{options.audioOut, "the sound recording"},
+                   {options.screenshot, "the screenshot"},
+                   {options.record, "the run's recording"}};
     for (const auto& o : outputs) {
         std::string error;
         if (o.path.empty() || CanWriteOutput(o.path, error)) continue;
@@ -61,6 +68,8 @@ bool OutputsWritable(const Options& options) {
     return true;
 }
 }  // namespace
+
+RunSession& Session() { return g_session; }
 
 bool SetUpGame(rt::Engine& engine, const Options& options) {
     // A headless screenshot is refused by its runner, with its own reason.
@@ -79,7 +88,10 @@ bool SetUpGame(rt::Engine& engine, const Options& options) {
     if (!options.dataDir.empty()) dataDir = options.dataDir;
     g_prefs = std::make_unique<rt::PrefStore>(rt::Prefs::DefaultPath(dataDir));
     rt::Prefs::Install(g_prefs.get());
+    GameSettings::ApplyAll();
     engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
+    engine.GetSystem<FocusPause>();
+    if (!g_session.Prepare(engine, options)) return false;
     if (options.autoplay) {
         rt::GameObject* pilot = rt::GameObject::Create("Autopilot");
         pilot->AddComponent<Autopilot>();
@@ -104,7 +116,8 @@ void KeepSaving() {
 }
 
 int EndRun(rt::Engine& engine, const Options& options, std::int64_t frames, bool framesRanOut, int code) {
-    if (!engine.quitRequested()) engine.Quit();
+    const bool quit = engine.quitRequested();
+    if (!quit) engine.Quit();
     if (!options.audioOut.empty() && !engine.GetSystem<rt::AudioSystem>().FinishRecording()) {
         rt::Log::Error("The sound recording '" + options.audioOut + "' is incomplete");
         if (code == 0) code = kExitFailed;
@@ -115,12 +128,12 @@ int EndRun(rt::Engine& engine, const Options& options, std::int64_t frames, bool
         rt::RunReport::Set("saved", "no");
         if (code == 0) code = kExitUnsaved;
     }
-    if (rt::RunReport::outcome() == "ok") rt::RunReport::SetOutcome(framesRanOut ? "frames" : "quit");
+    if (!g_session.End(engine, framesRanOut, quit) && code == 0) code = kExitFailed;
     std::printf("%s\n", rt::RunReport::Line(engine.activeSceneName(), frames).c_str());
     return code;
 }
 
-std::string StartScene(const Options& options) { return options.scene.empty() ? "Splash" : options.scene; }
+std::string StartScene(const Options& options) { return g_session.StartScene(options); }
 
 int RunHeadless(rt::Engine& engine, const Options& options) {
     if (!options.screenshot.empty()) {
@@ -130,15 +143,18 @@ int RunHeadless(rt::Engine& engine, const Options& options) {
     // The null backend draws nothing but still clears the per-frame draw lists.
     engine.GetSystem<rt::RenderSystem>();
     const std::string scene = StartScene(options);
+    g_session.Begin(engine);
     if (!engine.LoadSceneNow(scene)) {
         rt::RunReport::SetOutcome("error");
         std::printf("%s\n", rt::RunReport::Line(scene, 0).c_str());
         return kExitFailed;
     }
-    const std::int64_t limit = options.frames >= 0 ? options.frames : 3600;
+    const std::int64_t limit = g_session.FrameLimit(options.frames >= 0 ? options.frames : 3600);
     std::int64_t frames = 0;
-    while (frames < limit && !engine.quitRequested()) {
-        engine.Step();
+    std::int64_t nanos = 0;
+    while (frames < limit && !engine.quitRequested() &&
+           g_session.NextFrame(engine, rt::Engine::kFrameNanos60, nanos, true)) {
+        engine.Frame(nanos);
         KeepSaving();
         ++frames;
     }

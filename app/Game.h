@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Options.h"
+#include "RunSession.h"
 
 #include <cstdint>
 
@@ -25,6 +26,8 @@ void KeepSaving();
 int EndRun(rt::Engine& engine, const Options& options, std::int64_t frames, bool framesRanOut, int code);
 // The scene the run starts in.
 std::string StartScene(const Options& options);
+// The run's recording or replay (--record, --replay).
+RunSession& Session();
 // Fixed 60 Hz frames without a window; returns the process exit code.
 int RunHeadless(rt::Engine& engine, const Options& options);
 // A window on the screen; returns the process exit code.

@@ -28,6 +28,8 @@ const char* UsageText() {
            "  --screenshot FILE   save the last frame as a PNG\n"
            "  --audio-out FILE    render the mixed sound of the run to a WAV file\n"
            "  --autoplay          the autopilot steers\n"
+           "  --record FILE       keep the run (its scene, seed, saved state and inputs) in FILE\n"
+           "  --replay FILE       play a kept run back; it ends as the recorded one did\n"
            "  --debug             enable developer-only keys\n"
            "When a run ends, one line is printed: scene=NAME frames=N outcome=WORD [key=value...];\n"
            "saved=no joins it when progress could not be saved.\n"
@@ -57,6 +59,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         else if (a == "--platform") { if (!value(o.platform)) return std::nullopt; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
         else if (a == "--audio-out") { if (!value(o.audioOut)) return std::nullopt; }
+        else if (a == "--record") { if (!value(o.record)) return std::nullopt; }
+        else if (a == "--replay") { if (!value(o.replay)) return std::nullopt; }
         else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.frames) || o.frames < 0) {
@@ -76,6 +80,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             error = "unknown option '" + Shown(a) + "'";
             return std::nullopt;
         }
+    }
+    if (!o.record.empty() && !o.replay.empty()) {
+        error = "--record and --replay cannot be used together";
+        return std::nullopt;
     }
     return o;
 }

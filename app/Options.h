@@ -17,6 +17,8 @@ struct Options {
     std::string platform;
     std::string screenshot;
     std::string audioOut;
+    std::string record;  // keep the run (scene, seed, saved state and inputs) in this file
+    std::string replay;  // play a kept run back instead of taking input
 };
 
 // Parses argv; on a bad argument returns nullopt with `error` set.

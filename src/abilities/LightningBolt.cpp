@@ -1,10 +1,13 @@
 // Bolt seeds.
 #include "abilities/LightningBolt.h"
 
+#include "core/GameSettings.h"
 #include "runtime/random/Random.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/time/Time.h"
+
+#include <algorithm>
 
 namespace {
 const bool registered = rt::RegisterComponent<LightningBolt>("LightningBolt")
@@ -12,6 +15,8 @@ const bool registered = rt::RegisterComponent<LightningBolt>("LightningBolt")
                             .Done();
 
 constexpr const char* kSeed = "_StartSeed";
+// With reduced flashing a bolt changes its shape four times a second at most, as other blinks do.
+constexpr float kCalmInterval = 0.25f;
 }  // namespace
 
 void LightningBolt::Start() {
@@ -25,7 +30,8 @@ void LightningBolt::Start() {
 void LightningBolt::Update() {
     if (!renderer_ || !renderer_->enabled()) return;
     sinceSeed_ += rt::Time::deltaTime();
-    if (sinceSeed_ < flickerInterval) return;
+    const float interval = GameSettings::On("reduced_flashing") ? std::max(flickerInterval, kCalmInterval) : flickerInterval;
+    if (sinceSeed_ < interval) return;
     sinceSeed_ = 0.f;
     renderer_->material().SetFloat(kSeed, NextSeed());
 }

@@ -10,6 +10,7 @@
 #include "climb/FallingObjectManager.h"
 #include "climb/LavaPlatform.h"
 #include "climb/PlayerEntity.h"
+#include "core/GameStatistics.h"
 #include "core/Mediator.h"
 #include "core/MusicManager.h"
 #include "core/NewAudioManager.h"
@@ -178,6 +179,7 @@ void Dragon::ShootFireball() {
 
 void Dragon::Die() {
     if (IsDead) return;
+    GameStatistics::Add(GameStatistics::kBossesBeaten);
     if (dragonAchievement && dragonAchievement->GetDragonAchievement()) dragonAchievement->UnlockDragonAchievement();
     LevelEndTrigger::LevelComplete = true;
     FallingObjectManager* spawner = ObstacleSpawner();

@@ -9,7 +9,9 @@
 #include "climb/LavaPlatform.h"
 #include "climb/PlayerEntity.h"
 #include "climb/PlayerHeightReader.h"
+#include "climb/Steering.h"
 #include "climb/TowerControllerPC.h"
+#include "core/GameSettings.h"
 #include "core/Mediator.h"
 #include "levels/LevelEndTrigger.h"
 #include "runtime/input/Input.h"
@@ -397,10 +399,13 @@ float Autopilot::InputForSpeed(float desired, const ControllerBase& controller) 
 
 void Autopilot::Steer(float input) {
     if (rt::Platform::IsMobile()) {
-        // Tilt: the phone controller reads the acceleration's x in g.
-        rt::Input::SetAcceleration({std::clamp(input, -1.f, 1.f), 0.f, -1.f});
+        // Tilt: the phone controller reads the acceleration's x in g, through the player's settings.
+        const float k = std::max(GameSettings::Get("tilt_sensitivity"), 0.1f);
+        const float x = std::clamp(input, -1.f, 1.f) / k + GameSettings::Get("tilt_offset_x");
+        rt::Input::SetAcceleration({x, GameSettings::Get("tilt_offset_y"), -1.f});
         return;
     }
+    input /= std::max(Steering::MouseSensitivity(), 0.1f);
     ControllerManager* cm = ControllerManager::Instance();
     auto* pc = cm ? dynamic_cast<TowerControllerPC*>(cm->GetTowerController()) : nullptr;
     if (!pc) return;

@@ -3,6 +3,7 @@
 
 #include "climb/FallingObjectManager.h"
 #include "climb/PlayerEntity.h"
+#include "climb/RunRecap.h"
 #include "core/Mediator.h"
 #include "core/NewAudioManager.h"
 #include "runtime/physics/Collider.h"
@@ -24,7 +25,10 @@ void FallingObject::OnTriggerEnter(rt::Collider& other) {
     if (!player)
         if (const Mediator* m = Mediator::Instance()) player = m->Player.get();
     // The avatar ignores the hit during a potion flight; the effect and the sound still come.
-    if (player) player->HitByAnObstacle();
+    if (player) {
+        RunRecap::NoteHit(RunRecap::Cause::Rock, *player);
+        player->HitByAnObstacle();
+    }
     if (TouchParticle) rt::Instantiate(*TouchParticle, transform().position(), transform().rotation());
     if (!TouchSound.empty()) NewAudioManager::PlaySound(TouchSound, &gameObject(), -1.f);
 }

@@ -1,14 +1,17 @@
 // The HUD.
 #include "climb/InGameInterfaceManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "abilities/AbilityCost.h"
 #include "climb/CoinTracker.h"
 #include "climb/PlayerEntity.h"
 #include "climb/PlayerHeightReader.h"
 #include "core/Audio2DManager.h"
 #include "core/ConstStrings.h"
+#include "core/GameStatistics.h"
 #include "core/NewAudioManager.h"
 #include "core/StoredValues.h"
 #include "economy/Bank.h"
@@ -75,6 +78,7 @@ void InGameInterfaceManager::ShowWallet() {
 void InGameInterfaceManager::GetCoin(float quantity) {
     coins += quantity;
     CoinTracker::NumCoins += quantity;
+    GameStatistics::Add(GameStatistics::kCoinsEarned, quantity);
 }
 
 void InGameInterfaceManager::AddInCoinCollectedCoins(float ammount) { CoinTracker::NumCoins += ammount; }
@@ -144,11 +148,8 @@ bool InGameInterfaceManager::BuyPotion() {
     }
     // The payment and the next price are saved together.
     rt::Prefs::Batch batch;
-    CoinTracker::NumCoins -= static_cast<float>(price);
-    if (CoinTracker::NumCoins < 0.f) {
-        bank.SpendMoneyFromWallet(-CoinTracker::NumCoins);
-        CoinTracker::NumCoins = 0.f;
-    }
+    GameStatistics::Add(GameStatistics::kPotions);
+    AbilityCost::Pay(static_cast<float>(price));
     UpdatePotionPrice();
     return true;
 }

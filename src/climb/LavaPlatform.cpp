@@ -2,6 +2,7 @@
 #include "climb/LavaPlatform.h"
 
 #include "climb/PlayerEntity.h"
+#include "climb/RunRecap.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/time/Time.h"
@@ -29,7 +30,10 @@ void LavaPlatform::DoEvent(rt::GameObject& player) {
         BasicPlatform::DoEvent(player);
         return;
     }
-    if (auto* p = player.GetComponent<PlayerEntity>()) p->HitByAnObstacle();
+    if (auto* p = player.GetComponent<PlayerEntity>()) {
+        RunRecap::NoteHit(RunRecap::Cause::Lava, *p);
+        p->HitByAnObstacle();
+    }
 }
 
 void LavaPlatform::SetIsKiller(bool toSet) {

@@ -6,7 +6,10 @@
 #include "climb/ControllerManager.h"
 #include "climb/DashControl.h"
 #include "climb/InGameInterfaceManager.h"
+#include "climb/RunRecap.h"
 #include "core/ConstStrings.h"
+#include "core/GameSettings.h"
+#include "core/GameStatistics.h"
 #include "core/Mediator.h"
 #include "core/NewAudioManager.h"
 #include "core/StoredValues.h"
@@ -77,6 +80,8 @@ void PlayerEntity::Jump() {
     rb->AddForce(glm::vec3(0.f, JumpForce, 0.f), rt::ForceMode::VelocityChange);
     PlayAt(JumpSound, &gameObject());
     pushingGround.activateTimer();
+    GameStatistics::Add(GameStatistics::kJumps);
+    RunRecap::NoteJump();
 }
 
 bool PlayerEntity::IsJumping() const {
@@ -225,11 +230,14 @@ rt::Co PlayerEntity::CenterPlayer(float time) {
 rt::Co PlayerEntity::FlashCharacter() {
     float frequency = 10.f;
     for (;;) {
+        // With reduced flashing the model blinks twice a second, and never faster.
+        const bool calm = GameSettings::On("reduced_flashing");
+        const float half = calm ? 0.25f : 1.f / frequency;
         if (avatar) avatar->SetActive(false);
-        auto off = rt::WaitSeconds(1.f / frequency);
+        auto off = rt::WaitSeconds(half);
         co_await off;
         if (avatar) avatar->SetActive(true);
-        auto on = rt::WaitSeconds(1.f / frequency);
+        auto on = rt::WaitSeconds(half);
         co_await on;
         frequency += 1.f;
     }

@@ -1,6 +1,7 @@
 // Tilt and touch areas.
 #include "climb/TowerControllerMobile.h"
 
+#include "climb/Steering.h"
 #include "runtime/input/Input.h"
 #include "runtime/platform/Platform.h"
 #include "runtime/platform/Screen.h"
@@ -21,17 +22,25 @@ TowerControllerMobile::TowerControllerMobile(const TowerControllerMobile& other)
 }
 
 void TowerControllerMobile::MeasureAreas() {
-    const auto w = static_cast<float>(rt::Screen::width());
-    const auto h = static_cast<float>(rt::Screen::height());
-    AreaAttackActivation = {0.f, 0.2f * h, 0.4f * w, 0.6f * h};
-    AreaDashActivation = {0.6f * w, 0.2f * h, 0.4f * w, 0.6f * h};
+    MeasureAreas(static_cast<float>(rt::Screen::width()), static_cast<float>(rt::Screen::height()), AreaAttackActivation,
+                 AreaDashActivation);
 }
 
-float TowerControllerMobile::IncCurrRotationBy() { return rt::Input::acceleration().x; }
+void TowerControllerMobile::MeasureAreas(float w, float h, ScreenRect& attack, ScreenRect& dash) {
+    // The player may widen or narrow the areas and swap their sides; by default each is 40 %.
+    const float share = Steering::TouchAreaShare();
+    const ScreenRect left{0.f, 0.2f * h, share * w, 0.6f * h};
+    const ScreenRect right{(1.f - share) * w, 0.2f * h, share * w, 0.6f * h};
+    const bool swapped = Steering::TouchAreasSwapped();
+    attack = swapped ? right : left;
+    dash = swapped ? left : right;
+}
+
+float TowerControllerMobile::IncCurrRotationBy() { return Steering::Tilt().x; }
 
 float TowerControllerMobile::GetDirection() {
     if (!IsInput()) return 0.f;
-    const float x = rt::Input::acceleration().x;
+    const float x = Steering::Tilt().x;
     return x > 0.f ? 1.f : (x < 0.f ? -1.f : 0.f);
 }
 
@@ -49,7 +58,7 @@ bool TowerControllerMobile::DeactivateDashInput() {
 }
 
 bool TowerControllerMobile::IsInput() {
-    const glm::vec3 a = rt::Input::acceleration();
+    const glm::vec3 a = Steering::Tilt();
     switch (rt::Platform::Current()) {
         case rt::RuntimePlatform::Android: return std::abs(-a.y) > dashLeeWay;
         case rt::RuntimePlatform::IPhone: return std::abs(a.x) > dashLeeWay;

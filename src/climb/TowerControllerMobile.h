@@ -27,11 +27,15 @@ public:
     bool ActivateAttackInput() override;
     bool IsInput() override;
     float SpeedAccelerationClamp() override { return 0.15f; }
+    // Builds the two areas from the screen size and the player's touch settings (again after the
+    // settings change).
+    void MeasureAreas();
+    // The two areas (attack, dash) of a screen of that many pixels under the touch settings.
+    static void MeasureAreas(float width, float height, ScreenRect& attack, ScreenRect& dash);
 
 protected:
     float IncCurrRotationBy() override;
 
 private:
-    void MeasureAreas();
     bool TouchBeganIn(const ScreenRect& area) const;
 };

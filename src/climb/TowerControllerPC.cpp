@@ -2,6 +2,7 @@
 #include "climb/TowerControllerPC.h"
 
 #include "climb/PlayerEntity.h"
+#include "climb/Steering.h"
 #include "core/Mediator.h"
 #include "runtime/input/Input.h"
 #include "runtime/platform/Screen.h"
@@ -41,12 +42,15 @@ void TowerControllerPC::Update() {
 }
 
 float TowerControllerPC::IncCurrRotationBy() {
+    // A full push of the stick reaches as far as the mouse at the screen's edge.
+    if (Steering::StickSteers()) return 0.5f * Steering::StickX();
     const float w = static_cast<float>(rt::Screen::width());
     if (!pointerSteers_ || w <= 0.f) return 0.f;
-    return (rt::Input::mousePosition().x - playerPos.x) / w;
+    return (rt::Input::mousePosition().x - playerPos.x) / w * Steering::MouseSensitivity();
 }
 
 float TowerControllerPC::GetDirection() {
+    if (Steering::StickSteers()) return Sign(Steering::StickX());
     rt::Camera* cam = rt::Camera::main();
     if (!cam || !pointerSteers_) return 0.f;
     const float towerX = cam->WorldToScreenPoint(transform().position()).x;

@@ -1,9 +1,12 @@
 // Blinking renderers.
 #include "core/FlashObject.h"
 
+#include "core/GameSettings.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/time/Time.h"
+
+#include <algorithm>
 
 namespace {
 const bool registered = rt::RegisterComponent<FlashObject>("FlashObject")
@@ -12,6 +15,7 @@ const bool registered = rt::RegisterComponent<FlashObject>("FlashObject")
                             .Field("Duration", &FlashObject::Duration)
                             .Field("IsFlashing", &FlashObject::IsFlashing)
                             .Done();
+constexpr float kCalmToggle = 0.25f;
 }
 
 FlashObject::FlashObject(const FlashObject& other)
@@ -46,11 +50,13 @@ rt::Co FlashObject::Flash(bool toEnd, rt::Ref<rt::Renderer> obj) {
         flashTimer += dt;
         if (flashTimer >= delay) {
             flashTimer = 0.f;
-            // Speeds up on the toggle that moves away from the end state.
+            // Speeds up on the toggle that moves away from the end state; with reduced flashing it
+            // toggles four times a second throughout.
             if (obj->enabled() != toEnd) {
                 frequency += FrequencyInc;
                 delay = 1.f / frequency;
             }
+            if (GameSettings::On("reduced_flashing")) delay = std::max(delay, kCalmToggle);
             obj->SetEnabled(!obj->enabled());
         }
         auto next = rt::NextFrame();

@@ -73,6 +73,7 @@ void NewAudioManager::PlaySFX(std::string_view name, rt::GameObject* emitter, fl
     source->spatialBlend = file.spatialBlend;
     source->spread = file.spread;
     source->Play();
+    if (OnPlayed) OnPlayed(name);
 }
 
 void NewAudioManager::StopSFX(std::string_view name) {

@@ -39,5 +39,8 @@ public:
     static void StopSound(std::string_view name);
 
     void PlaySFX(std::string_view name, rt::GameObject* emitter = nullptr, float volume = -1.f);
+
+    // Told the name of every effect as it starts (the subtitles listen here).
+    static inline void (*OnPlayed)(std::string_view name) = nullptr;
     void StopSFX(std::string_view name);
 };

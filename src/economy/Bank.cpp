@@ -2,6 +2,7 @@
 #include "economy/Bank.h"
 
 #include "core/ConstStrings.h"
+#include "core/GameStatistics.h"
 #include "core/StoredValues.h"
 #include "runtime/log/Log.h"
 #include "runtime/prefs/Prefs.h"
@@ -153,6 +154,7 @@ bool Bank::SpendMoneyFromWallet(float ammt) {
     rt::Prefs::Batch batch;
     if (rest < GetInGameCollectedMoney()) SetInGameCollectedMoney(rest);
     SetWalletMoney(rest);
+    GameStatistics::Add(GameStatistics::kCoinsSpent, ammt);
     return true;
 }
 

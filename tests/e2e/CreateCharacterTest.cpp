@@ -5,15 +5,20 @@
 
 #include "character/GenderTracker.h"
 #include "core/ConstStrings.h"
+#include "levels/Loading.h"
 #include "runtime/prefs/PrefStore.h"
 #include "runtime/prefs/Prefs.h"
 #include "runtime/ui/Text.h"
+#include "story/Tutorial.h"
 
 namespace {
 
 class CreateCharacterTest : public ::testing::Test {
 protected:
     CreateCharacterTest() {
+        // A new player: no destination left over from a menu an earlier run went through.
+        Loading::m_DestinationLevel.clear();
+        Tutorial::m_PlayTutorial = false;
         rt::Prefs::Install(store.get());
         engine.SetSceneSource(scenes);
     }

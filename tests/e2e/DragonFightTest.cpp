@@ -11,6 +11,7 @@
 #include "climb/ControllerManager.h"
 #include "climb/PlayerEntity.h"
 #include "core/ConstStrings.h"
+#include "core/GameStatistics.h"
 #include "core/Mediator.h"
 #include "core/MusicManager.h"
 #include "economy/Bank.h"
@@ -100,6 +101,7 @@ protected:
 TEST_P(DragonFightTest, TheAutopilotBeatsTheDragon) {
     const Boss& b = GetParam();
     rt::LogCapture log;
+    const float beatenBefore = GameStatistics::Get(GameStatistics::kBossesBeaten);
     Load(true);
     Mediator* m = Mediator::Instance();
     ASSERT_TRUE(m && m->Player && m->WinScreen);
@@ -131,6 +133,7 @@ TEST_P(DragonFightTest, TheAutopilotBeatsTheDragon) {
     ASSERT_TRUE(dragon && dragon->IsDead) << "dead within 100 s";
     std::printf("%s: the dragon died %.1f s in, after %d lightning strikes\n", b.scene, static_cast<float>(frames) / 60.f, strikes);
     EXPECT_TRUE(LevelEndTrigger::LevelComplete);
+    EXPECT_EQ(GameStatistics::Get(GameStatistics::kBossesBeaten) - beatenBefore, 1.f) << "counted once";
     EXPECT_FALSE(music->isPlaying()) << "the music stops at the death";
     EXPECT_TRUE(log.Contains(b.achievement));
     if (b.attackLevel > 0) {

@@ -20,6 +20,8 @@
 #include "economy/ShopPanel.h"
 #include "economy/ShopTabs.h"
 #include "levels/LevelEndTrigger.h"
+#include "climb/LavaPlatform.h"
+#include "runtime/physics/Rigidbody.h"
 #include "levels/Loading.h"
 #include "runtime/data/ContentPath.h"
 #include "runtime/data/SceneLoader.h"
@@ -32,6 +34,9 @@
 #include "runtime/render/Camera.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/GameObject.h"
+#include "core/GameSettings.h"
+#include "core/GameStatistics.h"
+#include "runtime/input/Input.h"
 #include "runtime/ui/RectTransform.h"
 #include "story/FirstTimeDragon.h"
 #include "support/ScopedDiskPrefs.h"
@@ -84,6 +89,12 @@ bool DepositGreen(Rgb c) { return c.g >= 110 && c.g > c.r + 60 && c.g > c.b + 40
 // The dragon's scales and the health bar's fill: a strong red, with little green.
 bool DragonRed(Rgb c) { return c.r >= 70 && c.r > 3 * c.g && c.r > c.b + 25; }
 bool ButtonGrey(Rgb c) { return std::abs(c.r - 100) <= 10 && std::abs(c.g - 116) <= 10 && std::abs(c.b - 139) <= 10; }
+// The settings and statistics screens: their dark panel, the slate of a row's buttons, a volume's
+// blue fill and the menu focus's amber frame.
+bool PanelDark(Rgb c) { return c.r <= 25 && c.g <= 30 && c.b <= 45; }
+bool Slate(Rgb c) { return std::abs(c.r - 51) <= 8 && std::abs(c.g - 65) <= 8 && std::abs(c.b - 85) <= 8; }
+bool FillBlue(Rgb c) { return c.b >= 190 && c.b > c.r + 120 && c.g > c.r + 30; }
+bool FocusAmber(Rgb c) { return c.r >= 240 && c.g >= 190 && c.g <= 225 && c.b <= 70; }
 
 // A rectangle of the image in pixels, origin lower left, end exclusive.
 struct Area {
@@ -611,6 +622,87 @@ TEST_F(ScreenshotTest, EachWorldClimbsInItsOwnLook) {
         rt::Destroy(rt::GameObject::Find("Autopilot"));
         engine.Step();
     }
+}
+
+// The settings screen as the title opens it, after a volume was lowered and the keys were used: the
+// panel, the three tabs (the shown one blue), the rows' buttons, the volumes' fills, the focus.
+TEST_F(ScreenshotTest, TheSettingsScreenShowsItsTabsRowsFillsAndFocus) {
+    GameSettings::Set("music_volume", 0.6f);
+    ASSERT_TRUE(engine.LoadSceneNow("Settings"));
+    engine.StepFrames(40);
+    for (const rt::Key k : {rt::Key::DownArrow, rt::Key::DownArrow}) {
+        rt::Input::SetKey(k, true);
+        engine.Step();
+        rt::Input::SetKey(k, false);
+        engine.Step();
+    }
+    const rt::FrameImage img = Draw("settings_screen");
+    EXPECT_GT(Count(img, Whole(), PanelDark), kW * kH / 3) << "the dark panel";
+    EXPECT_GE(Count(img, {0, kH * 3 / 4, kW / 3, kH * 7 / 8}, ButtonBlue), 1500) << "the shown tab, upper left";
+    EXPECT_GE(Count(img, {kW / 3, kH * 3 / 4, kW, kH * 7 / 8}, Slate), 2000) << "the other two tabs";
+    EXPECT_GE(Count(img, {kW / 4, kH / 5, kW * 3 / 4, kH * 3 / 4}, Slate), 1500) << "the rows' buttons";
+    EXPECT_GE(Count(img, {kW / 4, kH / 2, kW * 3 / 4, kH * 3 / 4}, FillBlue), 400) << "the volumes' fills";
+    EXPECT_GE(Count(img, {kW / 4, kH * 3 / 5, kW * 3 / 4, kH * 4 / 5}, FocusAmber), 100) << "the focus, on a row";
+    EXPECT_GE(Count(img, {kW / 4, kH / 5, kW / 2, kH * 3 / 4}, LightText), 60) << "the rows' names";
+    EXPECT_GE(Count(img, {kW / 2, 0, kW, kH / 8}, ButtonBlue), 1000) << "back, lower right";
+}
+
+TEST_F(ScreenshotTest, TheStatisticsScreenShowsItsFigures) {
+    GameStatistics::Add(GameStatistics::kJumps, 1234);
+    GameStatistics::Add(GameStatistics::kTimePlayed, 3725);
+    GameStatistics::Add(GameStatistics::kRuns, 12);
+    GameStatistics::OfferHeight("Endless", 321.5f);
+    GameStatistics::Flush();
+    ASSERT_TRUE(engine.LoadSceneNow("Statistics"));
+    engine.StepFrames(40);
+    const rt::FrameImage img = Draw("statistics_screen");
+    EXPECT_GT(Count(img, Whole(), PanelDark), kW * kH / 3) << "the dark panel";
+    const auto warm = [](Rgb c) { return c.r >= 235 && c.g >= 230 && c.b >= 190 && c.b <= 225; };
+    EXPECT_GE(Count(img, {kW / 4, kH / 5, kW / 2, kH * 4 / 5}, warm), 30) << "the left column's figures";
+    EXPECT_GE(Count(img, {kW * 3 / 4, kH / 5, kW, kH * 4 / 5}, warm), 30) << "the right column's figures";
+    EXPECT_GE(Count(img, {0, kH / 5, kW / 4, kH * 4 / 5}, LightText), 50) << "the names";
+    EXPECT_GE(Count(img, {kW / 3, 0, kW * 2 / 3, kH / 8}, ButtonBlue), 1000) << "back, at the bottom";
+}
+
+// Hazards told apart by shape and pattern, not by colour alone: a hot lava platform's spikes in
+// black and yellow stripes, and a falling rock's striped arrow on the platform it will pass.
+TEST_F(ScreenshotTest, HotLavaAndAFallingRocksLandingShowTheirMarks) {
+    Play("Endless");
+    engine.StepSeconds(1.f);
+    Mediator* m = Mediator::Instance();
+    ASSERT_TRUE(m && m->Player && m->Tower);
+    const rt::FrameImage before = Draw("hazards_before");
+    AddPlatformAboveAvatar(*m, "Platform_Lava", 2.5f);
+    engine.Step();
+    for (LavaPlatform* lava : engine.FindObjectsOfType<LavaPlatform>()) lava->SetIsKiller(true);
+    // A rock above the avatar: its mark lies on the platform below it.
+    std::string error;
+    rt::GameObject* rock = rt::TemplateStore::Instance().Get(rt::ContentPath::DefaultDir(), "Rock", error);
+    ASSERT_NE(rock, nullptr) << error;
+    const glm::vec3 at = m->Player->transform().position();
+    rt::GameObject* drop = rt::Instantiate(*rock, at + glm::vec3(0.f, 9.f, 0.f), glm::quat(1, 0, 0, 0));
+    drop->GetComponent<rt::Rigidbody>()->useGravity = false;
+    engine.StepFrames(2);
+    const rt::FrameImage img = Draw("hazards");
+    const auto stripeYellow = [](Rgb c) { return c.r >= 150 && c.g >= 120 && c.b <= 40 && c.r - c.g < 60; };
+    EXPECT_LT(Count(before, Whole(), stripeYellow), 20) << "no warning stripes before";
+    EXPECT_GE(Count(img, Whole(), stripeYellow), 80) << "the spikes' and the arrow's stripes";
+}
+
+// The end of a run says what ended it, between the title and the coins.
+TEST_F(ScreenshotTest, TheFailScreenSaysWhatEndedTheRun) {
+    Play("Endless");
+    engine.StepSeconds(1.f);
+    Mediator* m = Mediator::Instance();
+    ASSERT_TRUE(m && m->Player);
+    rt::Transform& avatar = m->Player->transform();
+    avatar.SetPosition(avatar.position() - glm::vec3(0.f, 40.f, 0.f));
+    engine.StepSeconds(1.5f);
+    ASSERT_TRUE(m->FailScreen && m->FailScreen->activeInHierarchy());
+    const rt::FrameImage img = Draw("fail_screen");
+    const auto recapYellow = [](Rgb c) { return c.r >= 230 && c.g >= 200 && c.b >= 100 && c.b <= 170; };
+    EXPECT_GE(Count(img, {kW / 5, kH * 3 / 5, kW * 4 / 5, kH * 4 / 5}, recapYellow), 90) << "the recap line";
+    EXPECT_LT(Count(img, {0, 0, kW, kH / 2}, recapYellow), 30) << "and nowhere below";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "../runtime/audio/Loudness.h"
 
 #include "climb/Autopilot.h"
+#include "core/GameSettings.h"
 #include "core/Mediator.h"
 #include "core/MusicManager.h"
 #include "core/NewAudioManager.h"
@@ -72,6 +73,24 @@ TEST_F(SoundContentTest, EachSceneBringsItsTrackAndTheWinScreenItsJingle) {
 // Effects strike 0 to 4 LU above the music's median (their loudest tenth of a second at their
 // registered volume), the ones heard all the time (the jump, the coin, a platform breaking) lowest
 // of all, and the ones the game plays in the same moment no more than 4 LU above it together.
+// The player's music volume and mute reach what the mixer puts out, at once and in the menu's track.
+TEST_F(SoundContentTest, TheMusicVolumeAndMuteSettingsReachTheMix) {
+    ASSERT_TRUE(engine.LoadSceneNow("MainMenu"));
+    engine.StepFrames(120);  // past the track's fade-in
+    const double full = StepAndMeasure(120);
+    ASSERT_GT(full, 1e-3) << "the menu's music is heard";
+    ASSERT_TRUE(GameSettings::Set("music_volume", 0.5f));
+    engine.Step();
+    EXPECT_NEAR(StepAndMeasure(120) / full, 0.5, 0.1);
+    ASSERT_TRUE(GameSettings::Set("mute", 1.f));
+    LetStopFade();
+    EXPECT_LT(StepAndMeasure(60), full * 0.01) << "muted";
+    ASSERT_TRUE(GameSettings::Set("mute", 0.f));
+    ASSERT_TRUE(GameSettings::Set("music_volume", 1.f));
+    engine.Step();
+    EXPECT_NEAR(StepAndMeasure(120) / full, 1.0, 0.15);
+}
+
 TEST_F(SoundContentTest, TheEffectListPutsEveryEffectJustAboveTheMusic) {
     ASSERT_TRUE(engine.LoadSceneNow("Splash"));
     NewAudioManager* sounds = NewAudioManager::Instance.get();

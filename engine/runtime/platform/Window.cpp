@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -132,6 +133,25 @@ void Window::SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Error(std::string("Fullscreen could not be changed: ") + SDL_GetError());
     RefreshSize();
+}
+
+void Window::SetSize(int width, int height) {
+    if (fullscreen()) return;
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(impl_->window);
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+    }
+    SDL_SetWindowSize(impl_->window, width, height);
+    SDL_SetWindowPosition(impl_->window, SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(display, 0)),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(display, 0)));
+    RefreshSize();
+}
+
+void Window::SetVsync(bool on) {
+    if (!on) SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
 }
 
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }

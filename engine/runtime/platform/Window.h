@@ -32,6 +32,10 @@ public:
     void Swap();
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const;
+    // The window's size in points, kept on the screen (a windowed window only).
+    void SetSize(int width, int height);
+    // Best effort, as SDL's swap interval.
+    void SetVsync(bool on);
 
     // Reads the drawable size into Screen (after a resize).
     void RefreshSize();

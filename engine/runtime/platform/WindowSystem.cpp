@@ -3,6 +3,7 @@
 
 #include "runtime/input/Input.h"
 #include "runtime/log/Log.h"
+#include "runtime/platform/DisplayMode.h"
 #include "runtime/platform/Platform.h"
 #include "runtime/platform/Screen.h"
 #include "runtime/platform/Window.h"
@@ -72,6 +73,7 @@ struct WindowSystem::Impl {
     glm::vec2 tilt{0.f};
     int appliedSleep = 0;
     bool appliedTextInput = false;
+    bool appliedVsync = true;
 
     glm::vec2 Size() const {
         if (window) return {static_cast<float>(window->drawableWidth()), static_cast<float>(window->drawableHeight())};
@@ -142,12 +144,20 @@ struct WindowSystem::Impl {
                 if (Engine* engine = Engine::TryGet(); engine && !engine->quitRequested()) engine->Quit();
                 break;
             case SDL_WINDOWEVENT:
+                // The focus is the game's whichever of its windows the event names; the size and
+                // the pointer's presence only the attached window's.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    Input::SetFocus(false);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    Input::SetFocus(true);
                 if (!window || e.window.windowID != window->id()) break;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     window->RefreshSize();
                 else if (e.window.event == SDL_WINDOWEVENT_ENTER || e.window.event == SDL_WINDOWEVENT_LEAVE)
                     Input::SetMouseInWindow(e.window.event == SDL_WINDOWEVENT_ENTER);
                 break;
+            case SDL_APP_WILLENTERBACKGROUND: Input::SetFocus(false); break;  // a phone app leaving the screen
+            case SDL_APP_DIDENTERFOREGROUND: Input::SetFocus(true); break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const bool down = e.type == SDL_KEYDOWN;
@@ -221,6 +231,11 @@ struct WindowSystem::Impl {
 
     void ApplyScreenSettings() {
         if (window && Screen::fullScreen() != window->fullscreen()) window->SetFullscreen(Screen::fullScreen());
+        if (auto size = DisplayMode::TakeWindowSizeRequest(); size && window) window->SetSize(size->first, size->second);
+        if (window && DisplayMode::vsync() != appliedVsync) {
+            appliedVsync = DisplayMode::vsync();
+            window->SetVsync(appliedVsync);
+        }
         FollowWindowSize();
         const int sleep = Screen::sleepTimeout();
         if (sleep != appliedSleep) {

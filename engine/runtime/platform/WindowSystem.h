@@ -1,7 +1,7 @@
 // Turns the platform's events into input each frame (keys, typed text, mouse, touches, the
-// accelerometer), keeps the Screen's size that of the attached window, and applies the Screen
-// settings to the window (fullscreen, F11 and Alt+Enter, keeping the display awake). Closing the
-// window quits the game.
+// accelerometer, the window's focus), keeps the Screen's size that of the attached window, and
+// applies the Screen settings to the window (fullscreen, F11 and Alt+Enter, keeping the display
+// awake; the window size and vsync of DisplayMode). Closing the window quits the game.
 //
 // Positions are pixels with the origin at the lower left. On a phone (or with --platform
 // android|ios on a desktop) the pointer is a finger: touches are reported as touches and also

@@ -752,6 +752,14 @@ bool PrefStore::Flush(std::chrono::milliseconds patience) {
     return !disk_->behind;
 }
 
+std::vector<PrefStore::Entry> PrefStore::Entries() const {
+    std::vector<Entry> out;
+    out.reserve(mirror_.size());
+    for (const auto& [key, value] : mirror_) out.push_back({key, value});
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return out;
+}
+
 bool PrefStore::IsPersisting() const { return disk_ && !disk_->failing; }
 
 }  // namespace rt

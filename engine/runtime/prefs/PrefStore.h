@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 namespace rt {
 
@@ -62,6 +63,12 @@ public:
     // (another program may hold the file for a moment). Whether everything set so far is on the
     // disk; false for a memory-only store that was written to.
     bool Flush(std::chrono::milliseconds patience = std::chrono::milliseconds(0));
+    // Every key with its value, sorted by key (a copy of the store to replay a run against).
+    struct Entry {
+        std::string key;
+        std::variant<int, float, std::string> value;
+    };
+    std::vector<Entry> Entries() const;
 
     // Whether the disk holds everything set so far (false for a memory-only store).
     bool IsPersisting() const;

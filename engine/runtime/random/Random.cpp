@@ -2,6 +2,8 @@
 #include "runtime/random/Random.h"
 
 #include <random>
+#include <locale>
+#include <sstream>
 
 namespace rt {
 namespace {
@@ -28,5 +30,25 @@ int Random::Range(int min, int max) {
 float Random::value() { return Range(0.f, 1.f); }
 void Random::Seed(std::uint64_t seed) { Engine().seed(seed); }
 void Random::Reset() { Engine().seed(kDefaultSeed); }
+
+std::string Random::SaveState() {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << Engine();
+    return out.str();
+}
+
+bool Random::LoadState(std::string_view state) {
+    std::istringstream in{std::string(state)};
+    in.imbue(std::locale::classic());
+    std::mt19937_64 e;
+    in >> e;
+    if (in.fail()) return false;
+    // Nothing may follow a state.
+    std::string rest;
+    if (in >> rest) return false;
+    Engine() = e;
+    return true;
+}
 
 }  // namespace rt

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -15,6 +17,10 @@ public:
     // A float uniformly in [0, 1].
     static float value();
     static void Seed(std::uint64_t seed);
+    // The generator's whole state as text, and setting it back (false, unchanged, for text that is
+    // not such a state): where a recorded run's random numbers began.
+    static std::string SaveState();
+    static bool LoadState(std::string_view state);
     // Back to the default seed (a new engine does this).
     static void Reset();
 };

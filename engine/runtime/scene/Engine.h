@@ -38,14 +38,17 @@ namespace rt {
 // The runtime's systems in the order the frame visits them, in every phase: the one place that
 // says which runs before which. Each system class names its place as kPlace; one system a place.
 enum class SystemPlace : std::uint8_t {
+    Gamepad,    // takes the controllers' events from the platform's queue before the window drains it
     Window,     // platform events become this frame's input before anything reads it
     Physics,    // the world steps in the fixed steps and calls the triggers
     Animation,  // clips pose the models once the sequences have run
     Shakes,     // after LateUpdate, offsets go on over posed and followed objects
     Particles,  // simulated after animation; their quads go where the emitters, shaken, came to
     Interface,  // laid out and drawn after animation, so widgets stand where their clips left them
+    Game,       // the game's own system over every scene (pausing a climb), before the sound it may mute
     Audio,      // sources are heard from where everything ended the frame
-    Render,     // last: draws what the others listed
+    Render,     // draws what the others listed
+    Observer,   // last: only reads how the frame ended (a run's trace)
     Count
 };
 
@@ -102,6 +105,9 @@ public:
     void Quit();
     bool quitRequested() const { return quitRequested_; }
     static constexpr std::int64_t kFrameNanos60 = 16'666'667;
+    // Game time gathered toward the next physics step (a replay starts where its recording did).
+    std::int64_t fixedStepRemainder() const { return fixedAccumulator_; }
+    void SetFixedStepRemainder(std::int64_t nanos) { fixedAccumulator_ = nanos; }
 
     // --- Systems, made on first use, at the place SystemPlace gives them
     template <class T> T& GetSystem();

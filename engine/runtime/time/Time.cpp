@@ -49,4 +49,10 @@ void Time::Advance(std::int64_t realNanos) {
 
 void Time::Reset() { g_clock = Clocks{}; }
 
+void Time::Restore(std::int64_t gameNanos, std::int64_t realNanos, std::int64_t frames) {
+    g_clock.game = std::max<std::int64_t>(gameNanos, 0);
+    g_clock.real = std::max<std::int64_t>(realNanos, 0);
+    g_clock.frames = std::max<std::int64_t>(frames, 0);
+}
+
 }  // namespace rt

@@ -33,6 +33,8 @@ public:
     // The engine's side: advance by one frame of `realNanos` real nanoseconds.
     static void Advance(std::int64_t realNanos);
     static void Reset();
+    // Sets the clocks to where a recorded run started, so that a replay meets the same timings.
+    static void Restore(std::int64_t gameNanos, std::int64_t realNanos, std::int64_t frames);
     // While set, deltaTime() is the physics step length (inside FixedUpdate).
     static void SetInFixedStep(bool inStep);
 

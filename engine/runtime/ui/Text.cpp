@@ -2,6 +2,7 @@
 #include "runtime/ui/Text.h"
 
 #include "runtime/scene/TypeRegistry.h"
+#include "runtime/ui/TextScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,7 @@ Text::Text(const Text& other)
       lineSpacing(other.lineSpacing) {}
 
 int Text::PixelSizeFor(glm::vec2 scale) const {
-    const float px = static_cast<float>(fontSize) * std::abs(scale.y);
+    const float px = static_cast<float>(fontSize) * std::abs(scale.y) * TextScale::factor();
     return static_cast<int>(std::lround(std::clamp(px, 0.f, static_cast<float>(Font::kMaxPixelSize))));
 }
 
