@@ -295,7 +295,11 @@ TEST_F(FullStoryTest, ANewPlayerPlaysTheWholeStoryAndTheEndlessClimbs) {
         }
         const float before = Bank::Instance().GetWalletMoney();
         Pilot(true);
-        Until([] { return Achievement::IsEarned(AchievementNumber::ThreeHundredFeet); }, 120.f);
+        engine.StepFrames(2);  // the autopilot's figures start afresh in the new scene
+        // A climb past three hundred feet (an achievement the first time).
+        const Autopilot* flying = pilot->GetComponent<Autopilot>();
+        Until([&] { return flying->climbed() >= 300.f || Shown("EndlessEnd/Panel"); }, 120.f);
+        Note("climbed " + std::to_string(static_cast<int>(flying->climbed())) + " ft");
         Pilot(false);
         // Then the pointer thrown from one edge to the other, until a jump misses.
         int frame = 0;
@@ -306,7 +310,7 @@ TEST_F(FullStoryTest, ANewPlayerPlaysTheWholeStoryAndTheEndlessClimbs) {
         }, 90.f)) << "the climber falls";
         engine.Step();
         Earned(before);
-        Note("fell at the end");
+        Note("then fell");
         Press("EndlessEnd/Panel/Menu");
         ASSERT_TRUE(UntilScene("MainMenu", 3.f));
     }
