@@ -55,7 +55,13 @@ void PlayerEntity::PlayAt(const std::string& clip, rt::GameObject* emitter) {
     NewAudioManager::PlaySound(clip, emitter, -1.f);
 }
 
-void PlayerEntity::Awake() { life = StoredValues::GetInt(ConstStrings::Life, 0); }
+void PlayerEntity::Awake() {
+    life = StoredValues::GetInt(ConstStrings::Life, 0);
+    // Every run starts unwon: the last dragon's win leads straight into the endless climb, which
+    // has no roof to clear the flag, and a set flag turns each fall there into a win screen it
+    // does not have (and the autopilot into gathering a gold rain that never falls).
+    LevelEndTrigger::LevelComplete = false;
+}
 
 void PlayerEntity::Start() {
     IsDoomed = false;

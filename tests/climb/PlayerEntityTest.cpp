@@ -129,8 +129,8 @@ class RunEndTest : public ClimbRigTest, public ::testing::WithParamInterface<End
 TEST_P(RunEndTest, AFallWithNoLifeToSpendEndsTheRun) {
     const EndCase c = GetParam();
     rt::Prefs::SetInt(ConstStrings::Life, c.storedLives);
-    LevelEndTrigger::LevelComplete = c.levelComplete;
     BuildRig();
+    LevelEndTrigger::LevelComplete = c.levelComplete;  // won during the run: a run starts unwon
     rig.pc->LeeWayValue = 0.01f;
     rig.pc->LeftRightSpeedInc = 60.f;
     engine.Step();  // the pointer steers once it moves in the scene

@@ -174,6 +174,9 @@ TEST_P(DragonFightTest, TheAutopilotBeatsTheDragon) {
     EXPECT_EQ(engine.activeSceneName(), next);
     if (b.level != 16) {
         EXPECT_EQ(Loading::m_DestinationLevel, "Level_" + std::to_string(b.level + 1));
+    } else {
+        engine.Step();
+        EXPECT_FALSE(LevelEndTrigger::LevelComplete) << "the endless climb starts unwon: a fall there ends the run";
     }
     Loading::m_DestinationLevel.clear();
 }
