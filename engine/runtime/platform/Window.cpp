@@ -46,10 +46,12 @@ bool NoDisplay(std::string& why) {
 }
 
 // The software renderer (Mesa's llvmpipe) starts a rasterising thread per core. A frame of this
-// game keeps only a few busy; past those, every thread costs more in being woken and waited for
-// than it draws. Unless the player chose a count (LP_NUM_THREADS), the renderer gets the cores but
-// one, at most kSoftwareRendererThreads. Only the software renderer reads the variable, as its
-// context is made; the environment is put back as it was once the window is open.
+// game keeps only a few busy: on a machine of many cores, two threads draw the endless climb for a
+// fifth less CPU than one per core, while on four cores the count makes no difference and on two a
+// single thread drops frames. So, unless the player chose a count (LP_NUM_THREADS), a machine of
+// more than kFewCores cores gives the renderer kSoftwareRendererThreads. Only the software renderer
+// reads the variable, as its context is made; the environment is put back once the window is open.
+constexpr int kFewCores = 4;
 constexpr int kSoftwareRendererThreads = 2;
 
 int UsableCores() {
@@ -63,9 +65,8 @@ int UsableCores() {
 class SoftwareRendererThreads {
 public:
     SoftwareRendererThreads() {
-        if (Set("LP_NUM_THREADS")) return;
-        const int threads = std::clamp(UsableCores() - 1, 1, kSoftwareRendererThreads);
-        chosen_ = setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1) == 0;
+        if (Set("LP_NUM_THREADS") || UsableCores() <= kFewCores) return;
+        chosen_ = setenv("LP_NUM_THREADS", std::to_string(kSoftwareRendererThreads).c_str(), 1) == 0;
     }
     ~SoftwareRendererThreads() {
         if (chosen_) unsetenv("LP_NUM_THREADS");
