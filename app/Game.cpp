@@ -5,6 +5,7 @@
 #include "climb/FocusPause.h"
 #include "core/GameSettings.h"
 #include "runtime/audio/AudioSystem.h"
+#include "runtime/audio/SoundBank.h"
 #include "runtime/data/SceneLoader.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/Platform.h"
@@ -72,6 +73,9 @@ bool OutputsWritable(const Options& options) {
 RunSession& Session() { return g_session; }
 
 bool SetUpGame(rt::Engine& engine, const Options& options) {
+    // A window's first frame need not wait for the sounds: they are made while it opens, the music
+    // as its scene asks for it. Headless runs make them as they are asked for, the same every run.
+    if (!options.headless) rt::SoundBank::MakeInBackground();
     // A headless screenshot is refused by its runner, with its own reason.
     if (!(options.headless && !options.screenshot.empty()) && !OutputsWritable(options)) return false;
     if (!options.platform.empty()) {

@@ -3,6 +3,7 @@
 // the CPU side of assembling that frame, and start-up to the first drawn frame. Every measured
 // frame is finished (glFinish): the offscreen swap does not flush, so unfinished frames look free.
 // Times are wall-clock per frame; "CPU" includes llvmpipe's worker threads.
+#include "climb/Autopilot.h"
 #include "runtime/data/SceneLoader.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/Screen.h"
@@ -22,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -106,6 +108,65 @@ BENCHMARK(BM_RenderedFrame500Boxes)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_EmptyFrameClearAndSwap(benchmark::State& state) { RenderedFrame(state, 0); }
 BENCHMARK(BM_EmptyFrameClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// A frame of the endless climb as the game plays it (the content's scene, the autopilot climbing)
+// over the floor of the same process: a frame that only clears and swaps. "over_clear" is the
+// ratio of their CPU (all threads) per frame, the figure the frame budget is set in.
+void BM_RenderedEndlessFrameOverClear(benchmark::State& state) {
+    rt::Log::SetQuiet(true);
+    auto store = rt::PrefStore::InMemory();
+    rt::Prefs::Install(store.get());
+    constexpr int kClearFrames = 300;
+    double clearMs = 0.;
+    {
+        rt::Engine engine;
+        GlRig rig(engine);
+        if (!rig.gl) {
+            state.SkipWithError(("no GL: " + rig.error).c_str());
+            rt::Prefs::Install(nullptr);
+            return;
+        }
+        BuildScene(0);
+        for (int i = 0; i < 3; ++i) rig.Frame(engine);
+        const double start = ProcessCpuMs();
+        for (int i = 0; i < kClearFrames; ++i) rig.Frame(engine);
+        clearMs = (ProcessCpuMs() - start) / kClearFrames;
+        rig.Release(engine);
+    }
+    rt::Engine engine;
+    GlRig rig(engine);
+    engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
+    rt::Prefs::SetInt("CHARACTER_LIFE", 3);
+    rt::GameObject* pilot = rt::GameObject::Create("Autopilot");
+    pilot->AddComponent<Autopilot>();
+    rt::DontDestroyOnLoad(pilot);
+    if (!rig.gl || !engine.LoadSceneNow("Endless")) {
+        state.SkipWithError("Endless not loaded");
+        rt::Prefs::Install(nullptr);
+        return;
+    }
+    for (int i = 0; i < 120; ++i) rig.Frame(engine);  // the fade in over, the climb under way
+    const double start = ProcessCpuMs();
+    for (auto _ : state) rig.Frame(engine);
+    const double endlessMs = (ProcessCpuMs() - start) / static_cast<double>(state.iterations());
+    state.counters["clear_cpu_ms"] = clearMs;
+    state.counters["endless_cpu_ms"] = endlessMs;
+    state.counters["over_clear"] = endlessMs / clearMs;
+    state.counters["draw_calls"] = rig.gl->drawCalls();
+    rig.Release(engine);
+    rt::Prefs::Install(nullptr);
+}
+BENCHMARK(BM_RenderedEndlessFrameOverClear)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(600);
+
 // Our own CPU work per frame: culling, sorting and matrices for 500 renderers, no GPU.
 void BM_AssembleFrame500Boxes(benchmark::State& state) {
     rt::Log::SetQuiet(true);
@@ -143,7 +204,6 @@ void BM_StartupToFirstDrawnFrameOfSplash(benchmark::State& state) {
     auto store = rt::PrefStore::InMemory();
     rt::Prefs::Install(store.get());
     for (auto _ : state) {
-        rt::Screen::Reset();
         rt::Engine engine;
         GlRig rig(engine);
         if (!rig.gl) {

@@ -28,7 +28,26 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int frequency, co
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::CreatePending(std::string name, int frequency, int channels, bool loopable) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->frequency = frequency;
+    clip->channels = channels == 2 ? 2 : 1;
+    clip->loopable = loopable;
+    clip->pending_ = std::make_shared<std::atomic<bool>>(false);
+    return clip;
+}
+
+void AudioClip::Fill(std::vector<std::int16_t> samples) {
+    pcm = std::move(samples);
+    pcm.resize(pcm.size() - pcm.size() % static_cast<size_t>(channels));
+    if (!pending_) return;
+    pending_->store(true, std::memory_order_release);
+    pending_->notify_all();
+}
+
 std::vector<float> AudioClip::Samples() const {
+    WaitUntilReady();
     std::vector<float> out(frames());
     for (size_t f = 0; f < out.size(); ++f) {
         float sum = 0.f;
@@ -49,13 +68,24 @@ AudioClipPtr AudioClip::FindLoaded(std::string_view name) {
     return it == lib.end() ? nullptr : it->second;
 }
 
+AudioClipPtr AudioClip::FindForScene(std::string_view name) {
+    AudioClipPtr clip = FindLoaded(name);
+    if (!clip) {
+        ClipLibrary& lib = L();
+        if (lib.bankLoaded) return nullptr;
+        lib.bankLoaded = true;
+        SoundBank::LoadDefault();
+        clip = FindLoaded(name);
+    }
+    // Music of the bank is made when first asked for.
+    if (clip && !clip->ready()) SoundBank::Make(*clip);
+    return clip;
+}
+
 AudioClipPtr AudioClip::Find(std::string_view name) {
-    if (AudioClipPtr clip = FindLoaded(name)) return clip;
-    ClipLibrary& lib = L();
-    if (lib.bankLoaded) return nullptr;
-    lib.bankLoaded = true;
-    SoundBank::LoadDefault();
-    return FindLoaded(name);
+    AudioClipPtr clip = FindForScene(name);
+    if (clip) clip->WaitUntilReady();
+    return clip;
 }
 
 std::vector<std::string> AudioClip::Names() {

@@ -8,7 +8,7 @@
 
 namespace rt {
 namespace {
-const bool registered = RegisterAsset<AudioClip>("AudioClip", [](std::string_view n) { return AudioClip::Find(n); }) &&
+const bool registered = RegisterAsset<AudioClip>("AudioClip", [](std::string_view n) { return AudioClip::FindForScene(n); }) &&
                         RegisterAsset<AudioMixerGroup>("AudioMixerGroup",
                                                        [](std::string_view n) -> std::shared_ptr<const AudioMixerGroup> {
                                                            return AudioMixerGroup::Find(n);

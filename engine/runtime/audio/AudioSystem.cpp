@@ -226,6 +226,8 @@ void AudioSystem::AfterLateUpdate() {
             continue;
         }
         if (!mixer_) continue;
+        // Music still being made starts once it is there.
+        if (pb.clip && !pb.clip->ready()) continue;
         if (pb.voice < 0) pb.voice = AcquireVoice();
         if (pb.voice < 0) continue;
         // A restart leaves what played fading out as it was set; only the new sound takes the
@@ -247,6 +249,10 @@ void AudioSystem::AfterLateUpdate() {
             ReleaseVoice(o.voice);
             oneShots_[i] = std::move(oneShots_.back());
             oneShots_.pop_back();
+            continue;
+        }
+        if (!o.clip->ready()) {
+            ++i;
             continue;
         }
         if (mixer_) {
@@ -275,6 +281,7 @@ void AudioSystem::AfterLateUpdate() {
         s->AdvanceFade(static_cast<float>(dt));
         if (!s->isPlaying()) continue;
         auto& pb = s->playback();
+        if (pb.clip && !pb.clip->ready()) continue;  // waits at the start
         const double length = pb.clip ? pb.clip->length() : 0.0;
         pb.position += dt * std::clamp(s->pitch, 0.01f, 8.f);
         if (pb.position >= length) {
@@ -289,6 +296,10 @@ void AudioSystem::AfterLateUpdate() {
     for (size_t i = 0; i < oneShots_.size();) {
         OneShot& o = oneShots_[i];
         AudioSource* owner = o.owner.get();
+        if (!o.clip->ready()) {
+            ++i;
+            continue;
+        }
         o.position += dt * std::clamp(owner ? owner->pitch : 1.f, 0.01f, 8.f);
         if (o.position >= o.clip->length()) {
             ReleaseVoice(o.voice);

@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -333,7 +336,7 @@ bool Parse(std::string_view text, Recipe& out, std::string& error) {
     return true;
 }
 
-AudioClipPtr Make(const Recipe& recipe, std::string& error) {
+AudioClipPtr MakeClip(const Recipe& recipe, std::string& error) {
     std::vector<float> samples;
     std::string name;
     int rate = 0;
@@ -374,7 +377,7 @@ void Parallel(const std::vector<size_t>& order, Job job) {
 
 AudioClipPtr SoundBank::FromJson(std::string_view text, std::string& error) {
     Recipe recipe;
-    return Parse(text, recipe, error) ? Make(recipe, error) : nullptr;
+    return Parse(text, recipe, error) ? MakeClip(recipe, error) : nullptr;
 }
 
 AudioClipPtr SoundBank::FromFile(const std::string& path, std::string& error) {
@@ -435,16 +438,34 @@ bool SoundBank::IsRecording(const std::string& path) {
     return ext == ".wav" || ext == ".ogg" || ext == ".flac";
 }
 
-std::vector<AudioClipPtr> SoundBank::Synthesise(const std::string& dir, std::int64_t samples) {
+namespace {
+
+// A bank as read from its folder: the recordings that decoded, the recipes read, and which of those
+// fit in the bank's samples, in file order. Problems are logged as they are found.
+struct Plan {
+    struct Entry {
+        std::filesystem::path file;
+        Recipe recipe;
+        AudioClipPtr clip;
+        std::string error;
+    };
+    std::vector<AudioClipPtr> recorded;
+    std::set<std::string> recordedNames;
+    std::vector<Entry> recipes;  // in file order
+    std::vector<size_t> toMake;  // those that fit, largest first
+};
+
+Plan Read(const std::string& dir, std::int64_t samples) {
+    Plan plan;
     std::error_code ec;
     std::vector<std::filesystem::path> files, recordings;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->path().extension() == ".json") files.push_back(it->path());
-        else if (IsRecording(it->path().string())) recordings.push_back(it->path());
+        else if (SoundBank::IsRecording(it->path().string())) recordings.push_back(it->path());
     }
     if (ec) {
         Log::Error("Sound bank '" + dir + "' cannot be read");
-        return {};
+        return plan;
     }
     std::sort(files.begin(), files.end());
     std::sort(recordings.begin(), recordings.end());
@@ -455,11 +476,9 @@ std::vector<AudioClipPtr> SoundBank::Synthesise(const std::string& dir, std::int
     std::vector<std::string> decodeErrors(recordings.size());
     std::vector<size_t> everyRecording(recordings.size());
     for (size_t i = 0; i < recordings.size(); ++i) everyRecording[i] = i;
-    Parallel(everyRecording, [&](size_t i) { decoded[i] = FromFile(recordings[i].string(), decodeErrors[i]); });
+    Parallel(everyRecording, [&](size_t i) { decoded[i] = SoundBank::FromFile(recordings[i].string(), decodeErrors[i]); });
     std::set<std::string> recipeStems;
     for (const auto& r : files) recipeStems.insert(stem(r));
-    std::set<std::string> recorded;
-    std::vector<AudioClipPtr> clips;
     std::int64_t budget = samples;
     for (size_t i = 0; i < recordings.size(); ++i) {
         const std::string file = recordings[i].filename().string();
@@ -468,59 +487,199 @@ std::vector<AudioClipPtr> SoundBank::Synthesise(const std::string& dir, std::int
                        (recipeStems.count(stem(recordings[i])) ? "; its recipe is played instead" : "; skipped"));
             continue;
         }
-        if (!recorded.insert(decoded[i]->name).second) {
+        if (!plan.recordedNames.insert(decoded[i]->name).second) {
             Log::Error("Sound file " + file + ": the name '" + decoded[i]->name + "' is taken; skipped");
             continue;
         }
         budget -= static_cast<std::int64_t>(decoded[i]->pcm.size());
-        clips.push_back(decoded[i]);
+        plan.recorded.push_back(decoded[i]);
     }
-    std::erase_if(files, [&](const std::filesystem::path& p) { return recorded.count(stem(p)) > 0; });
-    struct Result {
-        Recipe recipe;
-        AudioClipPtr clip;
-        std::string error;
-    };
-    std::vector<Result> results(files.size());
+    std::erase_if(files, [&](const std::filesystem::path& p) { return plan.recordedNames.count(stem(p)) > 0; });
+    plan.recipes.resize(files.size());
     std::vector<size_t> inOrder(files.size());
     for (size_t i = 0; i < files.size(); ++i) inOrder[i] = i;
     Parallel(inOrder, [&](size_t i) {
         std::string text;
-        Result& r = results[i];
+        Plan::Entry& r = plan.recipes[i];
+        r.file = files[i];
         if (ReadFile(files[i], text, r.error) && !Parse(text, r.recipe, r.error) && r.error.empty())
             r.error = "cannot be read";
     });
     // The bank's samples are shared out in file order, so the same files always make the same bank.
-    std::vector<size_t> toMake;
     for (size_t i = 0; i < files.size(); ++i) {
-        Result& r = results[i];
+        Plan::Entry& r = plan.recipes[i];
         if (!r.error.empty()) continue;
         if (r.recipe.samples > budget) {
             r.error = "the sound bank is full (" + std::to_string(samples) + " samples); skipped";
             continue;
         }
         budget -= r.recipe.samples;
-        toMake.push_back(i);
+        plan.toMake.push_back(i);
     }
     // Largest first (the music), so the workers finish together.
-    std::stable_sort(toMake.begin(), toMake.end(),
-                     [&](size_t a, size_t b) { return results[a].recipe.samples > results[b].recipe.samples; });
-    Parallel(toMake, [&](size_t i) { results[i].clip = Make(results[i].recipe, results[i].error); });
-    std::set<std::string> seen = recorded;
-    for (size_t i = 0; i < files.size(); ++i) {
-        const std::string file = files[i].filename().string();
-        if (!results[i].clip) {
-            Log::Error("Sound recipe " + file + ": " + results[i].error);
+    std::stable_sort(plan.toMake.begin(), plan.toMake.end(), [&](size_t a, size_t b) {
+        return plan.recipes[a].recipe.samples > plan.recipes[b].recipe.samples;
+    });
+    return plan;
+}
+
+// The bank's clips in order: recordings, then the recipes' clips in file order; a recipe that
+// failed is logged, and a name already taken is skipped.
+std::vector<AudioClipPtr> Assemble(Plan& plan) {
+    std::vector<AudioClipPtr> clips = plan.recorded;
+    std::set<std::string> seen = plan.recordedNames;
+    for (Plan::Entry& r : plan.recipes) {
+        const std::string file = r.file.filename().string();
+        if (!r.clip) {
+            Log::Error("Sound recipe " + file + ": " + r.error);
             continue;
         }
-        if (recorded.count(results[i].clip->name)) continue;  // a recording of that name stands in for it
-        if (!seen.insert(results[i].clip->name).second) {
-            Log::Error("Sound recipe " + file + ": the name '" + results[i].clip->name + "' is taken; skipped");
+        if (plan.recordedNames.count(r.clip->name)) continue;  // a recording of that name stands in for it
+        if (!seen.insert(r.clip->name).second) {
+            Log::Error("Sound recipe " + file + ": the name '" + r.clip->name + "' is taken; skipped");
             continue;
         }
-        clips.push_back(std::move(results[i].clip));
+        clips.push_back(std::move(r.clip));
     }
     return clips;
+}
+
+// The content's bank, made once per process. The effects are made together as it is first needed;
+// each piece of music is made the first time something asks for it, so that only the music that
+// plays takes room. In the background (SoundBank::MakeInBackground) the effects start at once on a
+// worker thread and music asked for is made there while the game goes on.
+class DefaultBank {
+public:
+    static DefaultBank& Get() {
+        static DefaultBank bank;
+        return bank;
+    }
+
+    ~DefaultBank() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (worker_.joinable()) worker_.join();
+    }
+
+    void MakeInBackground() {
+        const std::lock_guard lock(mutex_);
+        if (background_ || state_ != State::Unread) return;
+        background_ = true;
+        state_ = State::Reading;
+        // The folder is found here: the environment is read on the thread that may change it.
+        worker_ = std::thread([this, dir = SoundBank::DefaultDir()] { Work(dir); });
+    }
+
+    // Every clip, the effects made (waits for them); music may still be pending.
+    const std::vector<AudioClipPtr>& Clips() {
+        std::unique_lock lock(mutex_);
+        if (state_ == State::Unread) {
+            state_ = State::Reading;
+            lock.unlock();
+            Build(SoundBank::DefaultDir());
+            lock.lock();
+        }
+        wake_.wait(lock, [&] { return state_ == State::Read; });
+        return clips_;
+    }
+
+    // Has the samples of `clip`, a piece of this bank's music, made: queued for the worker in
+    // the background, else now on this thread. Nothing for a clip made already or under way.
+    void Make(const AudioClip& clip) {
+        Piece* piece = nullptr;
+        {
+            const std::lock_guard lock(mutex_);
+            for (Piece& p : music_)
+                if (p.clip.get() == &clip && !p.asked) piece = &p;
+            if (!piece) return;
+            piece->asked = true;
+            if (background_) {
+                queue_.push_back(piece);
+                wake_.notify_all();
+                return;
+            }
+        }
+        MakeMusic(*piece);
+    }
+
+private:
+    enum class State { Unread, Reading, Read };
+    struct Piece {
+        std::shared_ptr<AudioClip> clip;
+        Recipe recipe;
+        std::string file;
+        bool asked = false;
+    };
+
+    void Build(const std::string& dir) {
+        Plan plan = Read(dir, SoundBank::kMaxBankSamples);
+        std::vector<size_t> effects;
+        std::vector<Piece> music;
+        for (size_t i : plan.toMake) {
+            Plan::Entry& r = plan.recipes[i];
+            if (const auto* m = std::get_if<MusicRecipe>(&r.recipe.what)) {
+                r.clip = AudioClip::CreatePending(m->name, m->sampleRate, 1, m->loop);
+                music.push_back({std::const_pointer_cast<AudioClip>(r.clip), r.recipe, r.file.filename().string()});
+            } else {
+                effects.push_back(i);
+            }
+        }
+        Parallel(effects, [&](size_t i) { plan.recipes[i].clip = MakeClip(plan.recipes[i].recipe, plan.recipes[i].error); });
+        std::vector<AudioClipPtr> clips = Assemble(plan);
+        // Only the music that took its name in the bank is ever made.
+        std::erase_if(music, [&](const Piece& p) { return std::find(clips.begin(), clips.end(), p.clip) == clips.end(); });
+        {
+            const std::lock_guard lock(mutex_);
+            clips_ = std::move(clips);
+            music_ = std::move(music);
+            state_ = State::Read;
+        }
+        wake_.notify_all();
+    }
+
+    static void MakeMusic(Piece& piece) {
+        std::string error;
+        const AudioClipPtr made = MakeClip(piece.recipe, error);
+        if (!made) Log::Error("Sound recipe " + piece.file + ": " + error);
+        // The clip just made is this function's own: its samples move over.
+        piece.clip->Fill(made ? std::move(std::const_pointer_cast<AudioClip>(made)->pcm) : std::vector<std::int16_t>());
+    }
+
+    void Work(const std::string& dir) {
+        Build(dir);
+        for (;;) {
+            Piece* piece = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+                if (stopping_) return;
+                piece = queue_.front();
+                queue_.pop_front();
+            }
+            MakeMusic(*piece);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    State state_ = State::Unread;
+    bool background_ = false;
+    bool stopping_ = false;
+    std::vector<AudioClipPtr> clips_;
+    std::vector<Piece> music_;  // not resized once read: the queue points into it
+    std::deque<Piece*> queue_;
+    std::thread worker_;
+};
+
+}  // namespace
+
+std::vector<AudioClipPtr> SoundBank::Synthesise(const std::string& dir, std::int64_t samples) {
+    Plan plan = Read(dir, samples);
+    Parallel(plan.toMake, [&](size_t i) { plan.recipes[i].clip = MakeClip(plan.recipes[i].recipe, plan.recipes[i].error); });
+    return Assemble(plan);
 }
 
 int SoundBank::LoadDirectory(const std::string& dir, std::int64_t samples) {
@@ -534,9 +693,13 @@ std::string SoundBank::DefaultDir() { return ContentPath::DefaultDir() + "/sound
 int SoundBank::LoadDefault() {
     // Synthesis takes a while and its clips depend on nothing but the recipe files, so the
     // content's bank is made once per process and registered in every run that asks for it.
-    static const std::vector<AudioClipPtr> clips = Synthesise(DefaultDir());
+    const std::vector<AudioClipPtr>& clips = DefaultBank::Get().Clips();
     for (const AudioClipPtr& clip : clips) AudioClip::Register(clip);
     return static_cast<int>(clips.size());
 }
+
+void SoundBank::MakeInBackground() { DefaultBank::Get().MakeInBackground(); }
+
+void SoundBank::Make(const AudioClip& clip) { DefaultBank::Get().Make(clip); }
 
 }  // namespace rt

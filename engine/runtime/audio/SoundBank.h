@@ -33,8 +33,15 @@ public:
     static AudioClipPtr FromFile(const std::string& path, std::string& error);
     // Whether the file's extension is that of a recording.
     static bool IsRecording(const std::string& path);
-    // Registers the content folder's bank in this run (synthesised once per process); how many.
+    // Registers the content folder's bank in this run (made once per process); how many. Its
+    // music is made when first asked for (AudioClip::Find, FindForScene).
     static int LoadDefault();
+    // From now on the content's bank is made on a worker thread: the effects at once, so that they
+    // are ready by the first scene, and music as it is asked for, while the game goes on (what
+    // plays it starts once it is ready). Without this, everything is made on the thread that asks.
+    static void MakeInBackground();
+    // Makes the samples of a pending clip of the content's bank (see MakeInBackground).
+    static void Make(const AudioClip& clip);
     static std::string DefaultDir();
 };
 

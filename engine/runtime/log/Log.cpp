@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace rt {
 namespace {
@@ -28,6 +29,9 @@ spdlog::logger& Console() {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view line) {
+    // The sound bank is made on a worker thread, and logs what it finds wrong as it goes.
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
     for (LogCapture* c : Captures()) c->lines_.push_back({level, std::string(line)});
     if (g_quiet) return;
     const std::string shown = Printable(line);

@@ -28,7 +28,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -246,9 +249,78 @@ std::shared_ptr<btCollisionShape> BuildShape(const ColliderShape& s, glm::vec3 s
     }
 }
 
+// The physics engine allocates and frees small blocks as volumes move in its trees and pairs come
+// and go, many every step. Blocks it frees are kept by size and handed out again, so a running scene
+// stops asking the heap once it has met its largest moment. The memory stays with the process.
+class BulletBlocks {
+public:
+    static void Install() {
+        static const bool installed = (btAlignedAllocSetCustom(&Allocate, &Free), true);
+        (void)installed;
+    }
+
+private:
+    static constexpr size_t kHeader = 16;  // keeps the block's alignment; holds its size class
+    static constexpr size_t kStep = 16;
+    static constexpr size_t kClasses = 64;  // blocks up to 1 KiB are kept; larger go to the heap
+    static constexpr size_t kLarge = kClasses;
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+
+    static std::mutex& Mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static FreeBlock** Lists() {
+        static FreeBlock* lists[kClasses] = {};
+        return lists;
+    }
+
+    static void* Allocate(size_t size) {
+        const size_t cls = size == 0 ? 0 : (size - 1) / kStep;
+        if (cls >= kClasses) return Tag(std::malloc(kHeader + size), kLarge);
+        {
+            const std::lock_guard lock(Mutex());
+            FreeBlock*& head = Lists()[cls];
+            if (FreeBlock* b = head) {
+                head = b->next;
+                return Tag(b, cls);
+            }
+        }
+        return Tag(std::malloc(kHeader + (cls + 1) * kStep), cls);
+    }
+
+    static void Free(void* p) {
+        if (!p) return;
+        auto* block = static_cast<unsigned char*>(p) - kHeader;
+        size_t cls = 0;
+        std::memcpy(&cls, block, sizeof cls);
+        if (cls == kLarge) {
+            std::free(block);
+            return;
+        }
+        const std::lock_guard lock(Mutex());
+        auto* b = reinterpret_cast<FreeBlock*>(block);
+        b->next = Lists()[cls];
+        Lists()[cls] = b;
+    }
+
+    static void* Tag(void* block, size_t cls) {
+        if (!block) return nullptr;
+        std::memcpy(block, &cls, sizeof cls);
+        return static_cast<unsigned char*>(block) + kHeader;
+    }
+};
+
+struct BulletBlocksFirst {
+    BulletBlocksFirst() { BulletBlocks::Install(); }
+};
+
 }  // namespace
 
-struct PhysicsSystem::Impl {
+// The block keeper comes first: it must be in place before the physics engine's first allocation.
+struct PhysicsSystem::Impl : BulletBlocksFirst {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;

@@ -11,6 +11,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace rt {
 namespace {
@@ -39,6 +44,39 @@ bool NoDisplay(std::string& why) {
     }
     return false;
 }
+
+// The software renderer (Mesa's llvmpipe) starts a rasterising thread per core. A frame of this
+// game keeps only a few busy: on a machine of many cores, two threads draw the endless climb for a
+// fifth less CPU than one per core, while on four cores the count makes no difference and on two a
+// single thread drops frames. So, unless the player chose a count (LP_NUM_THREADS), a machine of
+// more than kFewCores cores gives the renderer kSoftwareRendererThreads. Only the software renderer
+// reads the variable, as its context is made; the environment is put back once the window is open.
+constexpr int kFewCores = 4;
+constexpr int kSoftwareRendererThreads = 2;
+
+int UsableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+class SoftwareRendererThreads {
+public:
+    SoftwareRendererThreads() {
+        if (Set("LP_NUM_THREADS") || UsableCores() <= kFewCores) return;
+        chosen_ = setenv("LP_NUM_THREADS", std::to_string(kSoftwareRendererThreads).c_str(), 1) == 0;
+    }
+    ~SoftwareRendererThreads() {
+        if (chosen_) unsetenv("LP_NUM_THREADS");
+    }
+    SoftwareRendererThreads(const SoftwareRendererThreads&) = delete;
+    SoftwareRendererThreads& operator=(const SoftwareRendererThreads&) = delete;
+
+private:
+    bool chosen_ = false;
+};
 
 struct ContextKind {
     int profile;
@@ -75,6 +113,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
 #if defined(__linux__) && !defined(__ANDROID__)
     if (NoDisplay(error)) return nullptr;  // before SDL probes (and prints about) absent servers
 #endif
+    const SoftwareRendererThreads rendererThreads;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;

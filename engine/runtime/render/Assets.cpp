@@ -9,6 +9,8 @@
 #include "runtime/scene/TypeRegistry.h"
 #include "runtime/ui/UiTextures.h"
 
+#include <glm/vector_relational.hpp>
+
 #include <map>
 #include <set>
 
@@ -66,33 +68,49 @@ void Assets::AddMesh(std::string name, MeshPtr mesh) {
     R().meshes[std::move(name)] = std::move(mesh);
 }
 
-MeshPtr Assets::MeshFromRecipe(std::string_view text, std::string& error) {
+namespace {
+
+// A mesh of the recipe; for the kinds that are one shape stretched along its axes (boxes, spheres,
+// cylinders, cones), also the recipe of that shape at unit size and the stretch.
+MeshPtr MakeMesh(std::string_view text, std::string& error, std::string* unitRecipe, glm::vec3* stretch) {
     auto parsed = AssetRecipe::Parse(text, error);
     if (!parsed) return nullptr;
     const AssetRecipe& s = *parsed;
     constexpr int kMaxSegments = 256;
     MeshPtr m;
+    std::string unit;
+    glm::vec3 scale(1.f);
+    const auto round = [](int segments, bool smooth) {
+        return ", segments=" + std::to_string(segments) + ", smooth=" + (smooth ? "1" : "0") + ")";
+    };
     const std::string& k = s.kind();
     if (k == "box" || k == "cube") {
         s.AllowOnly({"x", "y", "z", "size"});
         const float size = s.Number("size", 1.f);
-        m = Primitives::Box({s.Number("x", size), s.Number("y", size), s.Number("z", size)});
+        scale = {s.Number("x", size), s.Number("y", size), s.Number("z", size)};
+        m = Primitives::Box(scale);
+        unit = "box";
     } else if (k == "sphere") {
         s.AllowOnly({"radius", "segments", "rings", "smooth"});
-        m = Primitives::Sphere(s.Number("radius", 0.5f), s.Int("segments", 16, 3, kMaxSegments), s.Int("rings", 10, 2, kMaxSegments),
-                               s.Flag("smooth", false));
-    } else if (k == "cylinder") {
+        const float radius = s.Number("radius", 0.5f);
+        const int segments = s.Int("segments", 16, 3, kMaxSegments), rings = s.Int("rings", 10, 2, kMaxSegments);
+        const bool smooth = s.Flag("smooth", false);
+        m = Primitives::Sphere(radius, segments, rings, smooth);
+        unit = "sphere(radius=1, rings=" + std::to_string(rings) + round(segments, smooth);
+        scale = glm::vec3(radius);
+    } else if (k == "cylinder" || k == "cone") {
         s.AllowOnly({"radius", "height", "segments", "smooth"});
-        m = Primitives::Cylinder(s.Number("radius", 0.5f), s.Number("height", 2.f), s.Int("segments", 16, 3, kMaxSegments),
-                                 s.Flag("smooth", false));
+        const bool cylinder = k == "cylinder";
+        const float radius = s.Number("radius", 0.5f), height = s.Number("height", cylinder ? 2.f : 1.f);
+        const int segments = s.Int("segments", 16, 3, kMaxSegments);
+        const bool smooth = s.Flag("smooth", false);
+        m = cylinder ? Primitives::Cylinder(radius, height, segments, smooth) : Primitives::Cone(radius, height, segments, smooth);
+        unit = k + "(radius=1, height=1" + round(segments, smooth);
+        scale = {radius, height, radius};
     } else if (k == "capsule") {
         s.AllowOnly({"radius", "height", "segments", "rings", "smooth"});
         m = Primitives::Capsule(s.Number("radius", 0.5f), s.Number("height", 2.f), s.Int("segments", 16, 3, kMaxSegments),
                                 s.Int("rings", 4, 1, kMaxSegments), s.Flag("smooth", false));
-    } else if (k == "cone") {
-        s.AllowOnly({"radius", "height", "segments", "smooth"});
-        m = Primitives::Cone(s.Number("radius", 0.5f), s.Number("height", 1.f), s.Int("segments", 16, 3, kMaxSegments),
-                             s.Flag("smooth", false));
     } else if (k == "quad") {
         s.AllowOnly({"width", "height"});
         m = Primitives::Quad(s.Number("width", 1.f), s.Number("height", 1.f));
@@ -112,19 +130,33 @@ MeshPtr Assets::MeshFromRecipe(std::string_view text, std::string& error) {
         return nullptr;
     }
     m->name = std::string(text);
+    // A stretch that flattens or mirrors the shape would turn its normals: drawn as made.
+    const bool stretched = scale != glm::vec3(1.f) && glm::all(glm::greaterThan(scale, glm::vec3(1e-4f))) &&
+                           glm::all(glm::lessThan(scale, glm::vec3(1e6f)));
+    if (unitRecipe && !unit.empty() && stretched) {
+        *unitRecipe = std::move(unit);
+        *stretch = scale;
+    }
     return m;
 }
+
+}  // namespace
+
+MeshPtr Assets::MeshFromRecipe(std::string_view text, std::string& error) { return MakeMesh(text, error, nullptr, nullptr); }
 
 MeshPtr Assets::GetMesh(std::string_view name) {
     auto& r = R();
     if (auto it = r.meshes.find(name); it != r.meshes.end()) return it->second;
-    std::string error;
-    MeshPtr m = MeshFromRecipe(name, error);
+    std::string error, unit;
+    glm::vec3 stretch(1.f);
+    MeshPtr m = MakeMesh(name, error, &unit, &stretch);
     if (!m) {
         ReportOnce(std::string("mesh:") + std::string(name), "Mesh '" + std::string(name) + "': " + error);
         return nullptr;
     }
     r.meshes.emplace(std::string(name), m);
+    if (!unit.empty() && unit != name)
+        if (MeshPtr shape = GetMesh(unit)) m->SetShape(std::move(shape), stretch);
     return m;
 }
 

@@ -16,6 +16,9 @@
 namespace rt {
 namespace {
 
+// The lit family, one program per variant (see LitKey), made on first use. VERTEX_LIGHT lights
+// the corners (flat faces, whose light is the same all over, and unlit materials); TEXTURED samples
+// the main texture; FOG mixes in the fog by each pixel's distance.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -30,48 +33,106 @@ layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProj;
+out vec4 vColor;
+#ifdef TEXTURED
 uniform vec4 uUv;
+out vec2 vUv;
+#endif
+#ifdef FOG
+uniform vec3 uCameraPos;
+out vec3 vView;
+#endif
+#ifdef VERTEX_LIGHT
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+#else
 out vec3 vNormal;
+#endif
+void main() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
+    vec3 n = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+#ifdef VERTEX_LIGHT
+    float diffuse = max(dot(normalize(n), -uLightDir), 0.0);
+    vColor = vec4(iColor.rgb * mix(vec3(1.0), uAmbient + uLightColor * diffuse, uLit), iColor.a);
+#else
+    vNormal = n;
+    vColor = iColor;
+#endif
+#ifdef TEXTURED
+    vUv = aUv * uUv.xy + uUv.zw;
+#endif
+#ifdef FOG
+    vView = world.xyz - uCameraPos;
+#endif
+}
+)";
+
+const char* kLitFragment = R"(
+in vec4 vColor;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+#ifdef FOG
+in vec3 vView;
+uniform vec3 uFog;  // start, end
+uniform vec3 uFogColor;
+#endif
+#ifndef VERTEX_LIGHT
+in vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+#endif
+out vec4 fragColor;
+void main() {
+#ifdef TEXTURED
+    vec4 albedo = texture(uTex, vUv) * vColor;
+#else
+    vec4 albedo = vColor;
+#endif
+    vec3 c = albedo.rgb;
+#ifndef VERTEX_LIGHT
+    float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
+    c *= mix(vec3(1.0), uAmbient + uLightColor * diffuse, uLit);
+#endif
+#ifdef FOG
+    // Distance per pixel: interpolated from the corners of a large face it would come out too far.
+    float dist = length(vView);
+    c = mix(uFogColor, c, clamp((uFog.y - dist) / (uFog.y - uFog.x), 0.0, 1.0));
+#endif
+    fragColor = vec4(c, albedo.a);
+}
+)";
+
+// The lightning strip's vertex stage: the world position for its fog.
+const char* kStripVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 10) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec4 uUv;
 out vec2 vUv;
 out vec3 vWorld;
 out vec4 vColor;
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
     gl_Position = uViewProj * world;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vUv = aUv * uUv.xy + uUv.zw;
     vWorld = world.xyz;
     vColor = iColor;
 }
 )";
 
-const char* kLitFragment = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec3 vWorld;
-in vec4 vColor;
-uniform vec3 uCameraPos;
-uniform sampler2D uTex;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uFog;  // start, end, on
-uniform vec3 uFogColor;
-uniform float uLit;
-out vec4 fragColor;
-void main() {
-    vec4 albedo = texture(uTex, vUv) * vColor;
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 light = mix(vec3(1.0), uAmbient + uLightColor * diffuse, uLit);
-    vec3 c = albedo.rgb * light;
-    // Distance per pixel: interpolated from the corners of a large face it would come out too far.
-    float dist = length(vWorld - uCameraPos);
-    if (uFog.z > 0.5) c = mix(uFogColor, c, clamp((uFog.y - dist) / (uFog.y - uFog.x), 0.0, 1.0));
-    fragColor = vec4(c, albedo.a);
-}
-)";
-
+// Camera-facing and screen-space quads; FOG for billboards in a fogged world.
 const char* kSpriteVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
@@ -79,28 +140,36 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef FOG
 out vec3 vWorld;
+#endif
 void main() {
     gl_Position = uViewProj * vec4(aPos, 1.0);
     vUv = aUv;
     vColor = aColor;
+#ifdef FOG
     vWorld = aPos;
+#endif
 }
 )";
 
 const char* kSpriteFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+uniform sampler2D uTex;
+#ifdef FOG
 in vec3 vWorld;
 uniform vec3 uCameraPos;
-uniform sampler2D uTex;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
+#endif
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTex, vUv) * vColor;
+#ifdef FOG
     float dist = length(vWorld - uCameraPos);
-    if (uFog.z > 0.5) c.rgb = mix(uFogColor, c.rgb, clamp((uFog.y - dist) / (uFog.y - uFog.x), 0.0, 1.0));
+    c.rgb = mix(uFogColor, c.rgb, clamp((uFog.y - dist) / (uFog.y - uFog.x), 0.0, 1.0));
+#endif
     fragColor = c;
 }
 )";
@@ -153,18 +222,21 @@ struct Instance {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
+    bool flat = false;  // the three corners of every triangle share one normal
     const Mesh* raw = nullptr;
     std::weak_ptr<const Mesh> owner;
 };
 
 struct GpuTexture {
     GLuint id = 0;
+    bool transparent = false;  // every pixel's alpha is 0: whatever it covers stays as it was
     const Texture* raw = nullptr;
     std::weak_ptr<const Texture> owner;
 };
 
 struct Program {
     GLuint id = 0;
+    bool failed = false;  // linking was tried and failed: not tried again
     GLint viewProj = -1, uv = -1, cameraPos = -1, tex = -1, lightDir = -1,
           lightColor = -1, ambient = -1, fog = -1, fogColor = -1, lit = -1;
     // Where the program reads a material's named float (-1: it does not), looked up once a name.
@@ -176,6 +248,9 @@ struct Program {
         return floatUniforms.emplace_back(name, glGetUniformLocation(id, name.c_str())).second;
     }
 };
+
+// Variants of the lit program, as bits of its index.
+constexpr unsigned kVertexLight = 1, kTextured = 2, kFog = 4, kLitVariants = 8;
 
 GLuint Compile(GLenum type, const std::string& source, std::string& error) {
     const GLuint s = glCreateShader(type);
@@ -194,6 +269,7 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
     return s;
 }
 
+// `header` is the dialect's version line followed by the variant's defines.
 bool Link(Program& p, const std::string& header, const char* vs, const char* fs, std::string& error) {
     const GLuint v = Compile(GL_VERTEX_SHADER, header + vs, error);
     if (!v) return false;
@@ -214,6 +290,8 @@ bool Link(Program& p, const std::string& header, const char* vs, const char* fs,
         char log[1024] = {};
         glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
         error = std::string("shader link failed: ") + log;
+        glDeleteProgram(p.id);
+        p.id = 0;
         return false;
     }
     auto loc = [&](const char* name) { return glGetUniformLocation(p.id, name); };
@@ -232,12 +310,25 @@ bool Link(Program& p, const std::string& header, const char* vs, const char* fs,
     return true;
 }
 
+bool FlatShaded(const Mesh& m) {
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const glm::vec3 n = m.vertices[m.indices[t]].normal;
+        if (m.vertices[m.indices[t + 1]].normal != n || m.vertices[m.indices[t + 2]].normal != n) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 struct GlBackend::Impl {
     std::weak_ptr<void> contextAlive;
     std::string description;
-    Program lit, sprite, lightning;
+    std::string version;  // the dialect's first lines, before a variant's defines
+    Program lit[kLitVariants];
+    Program sprite, spriteFog, lightning;
+    // Instance attributes point at the start of the instance buffer once per mesh, and a draw names
+    // its first instance (without this, each draw points them anew).
+    bool baseInstance = false;
     // The world pass under way: its frame, the program in use and the fog colour of the blend.
     const RenderFrame* frame = nullptr;
     Program* bound = nullptr;
@@ -252,6 +343,13 @@ struct GlBackend::Impl {
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
     std::vector<Instance> instances;
+    struct Run {
+        Program* program;
+        size_t mesh;  // slot in `meshes`, which may grow while runs are gathered
+        const DrawItem* head;
+        size_t first, count;
+    };
+    std::vector<Run> runs;
     std::vector<SpriteVertex> spriteVerts;
     std::vector<GLuint> runTextures;
     std::vector<GLsizei> runCounts;
@@ -274,14 +372,54 @@ struct GlBackend::Impl {
             }
     }
 
-    GLuint TextureId(const TexturePtr& t) {
-        if (!t) return white;
+    // The program linked on first use; null (logged once) when it does not link.
+    Program* Made(Program& p, const char* defines, const char* vs, const char* fs, const char* what) {
+        if (p.id) return &p;
+        if (p.failed) return nullptr;
+        std::string error;
+        if (!Link(p, version + defines, vs, fs, error)) {
+            p.failed = true;
+            ReportOnce(&p, std::string("The ") + what + " shader cannot be used; what it draws is left out: " + error);
+            return nullptr;
+        }
+        bound = nullptr;  // linking left the new program in use
+        return &p;
+    }
+
+    Program* LitProgram(unsigned key) {
+        static const char* const kDefines[kLitVariants] = {
+            "",
+            "#define VERTEX_LIGHT\n",
+            "#define TEXTURED\n",
+            "#define VERTEX_LIGHT\n#define TEXTURED\n",
+            "#define FOG\n",
+            "#define VERTEX_LIGHT\n#define FOG\n",
+            "#define TEXTURED\n#define FOG\n",
+            "#define VERTEX_LIGHT\n#define TEXTURED\n#define FOG\n"};
+        return Made(lit[key], kDefines[key], kLitVertex, kLitFragment, "lit");
+    }
+
+    // The program that draws `item` of mesh `g`: the lightning strip, or the lit variant that needs
+    // no more than the item does (light per corner on flat faces, no texture read without a
+    // texture, no fog for what lies wholly nearer than where the fog begins).
+    Program* ProgramFor(const DrawItem& item, const GpuMesh& g) {
+        const Material& mat = *item.material;
+        if (mat.shader == "lightning") return Made(lightning, "", kStripVertex, kLightningFragment, "lightning");
+        unsigned key = 0;
+        if (g.flat || mat.shader == "unlit") key |= kVertexLight;
+        if (mat.mainTexture) key |= kTextured;
+        if (frame->fog && item.farthest > frame->fogStart) key |= kFog;
+        return LitProgram(key);
+    }
+
+    // The GPU copy of a texture, made or refreshed as needed.
+    const GpuTexture& TextureOf(const TexturePtr& t) {
         const unsigned slot = t->gpuId;
         if (slot > 0 && slot <= textures.size()) {
             GpuTexture& g = textures[slot - 1];
             if (g.raw == t.get() && !g.owner.expired()) {
                 if (t->gpuVersion != t->version) Upload(g, *t);
-                return g.id;
+                return g;
             }
         }
         unsigned s;
@@ -299,8 +437,10 @@ struct GlBackend::Impl {
         g.owner = t;
         t->gpuId = s;
         Upload(g, *t);
-        return g.id;
+        return g;
     }
+
+    GLuint TextureId(const TexturePtr& t) { return t ? TextureOf(t).id : white; }
 
     void Upload(GpuTexture& g, const rt::Texture& t) {
         t.gpuVersion = t.version;
@@ -312,6 +452,8 @@ struct GlBackend::Impl {
         if (!sound) ReportOnce(&t, "Texture '" + t.name + "' has no pixels of its stated size; drawn white");
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sound ? t.width : 1, sound ? t.height : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      sound ? t.rgba.data() : kWhite);
+        g.transparent = sound;
+        for (size_t i = 3; g.transparent && i < t.rgba.size(); i += 4) g.transparent = t.rgba[i] == 0;
         const bool nearest = t.filter == rt::Texture::Filter::Nearest;
         const bool mip = !nearest && t.repeat && sound;
         if (mip) glGenerateMipmap(GL_TEXTURE_2D);
@@ -320,6 +462,19 @@ struct GlBackend::Impl {
         const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    }
+
+    // Points the instance attributes (3 to 10) of the bound vertex array at instance `first` of the
+    // instance buffer.
+    void PointInstances(size_t first) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const auto base = static_cast<std::uintptr_t>(first * sizeof(Instance));
+        auto at = [&](size_t offset) { return reinterpret_cast<void*>(base + offset); };
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, normal) + c * sizeof(glm::vec3)));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
     }
 
     const GpuMesh* MeshOf(const Mesh& m) {
@@ -362,6 +517,7 @@ struct GlBackend::Impl {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
+        if (baseInstance) PointInstances(0);
         g.raw = &m;
         g.owner = owner;
         m.gpuId = s;
@@ -383,6 +539,7 @@ struct GlBackend::Impl {
                      static_cast<GLsizeiptr>(sound ? m.indices.size() * sizeof(std::uint32_t) : 0), m.indices.data(),
                      GL_STATIC_DRAW);
         g.count = sound ? static_cast<GLsizei>(m.indices.size() / 3 * 3) : 0;
+        g.flat = sound && FlatShaded(m);
     }
 
     // Frees the GPU copies of assets that no longer exist.
@@ -416,7 +573,10 @@ struct GlBackend::Impl {
     void UploadInstances(const RenderFrame& f) {
         instances.clear();
         for (const auto* list : {&f.opaque, &f.transparent})
-            for (const rt::DrawItem& item : *list) instances.push_back({item.model, item.normalMatrix, item.color});
+            for (const rt::DrawItem& item : *list) {
+                Instance& in = instances.emplace_back(Instance{item.model, item.normalMatrix, item.color});
+                for (int c = 0; c < 3; ++c) in.model[c] *= item.stretch[c];
+            }
         if (instances.empty()) return;
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         if (instances.size() > instanceCapacity) {
@@ -428,15 +588,18 @@ struct GlBackend::Impl {
 
     // Draws items [first, first + count) of the instance buffer, which share mesh, material and
     // winding, in one call.
-    void DrawRun(const rt::DrawItem& item, size_t first, size_t count, bool& frontCw) {
-        const GpuMesh* g = MeshOf(*item.mesh);
-        if (!g || g->count == 0) return;
+    void DrawRun(const Run& run, bool& frontCw) {
+        const GpuMesh& g = meshes[run.mesh];
+        const DrawItem& item = *run.head;
         const Material& mat = *item.material;
-        Program& p = Use(mat.shader == "lightning" ? lightning : lit);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, TextureId(mat.mainTexture));
-        glUniform4f(p.uv, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y);
-        glUniform1f(p.lit, mat.shader == "unlit" ? 0.f : 1.f);
+        Program& p = Use(*run.program);
+        if (p.tex >= 0) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, TextureId(mat.mainTexture));
+        }
+        if (p.uv >= 0)
+            glUniform4f(p.uv, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y);
+        if (p.lit >= 0) glUniform1f(p.lit, mat.shader == "unlit" ? 0.f : 1.f);
         for (const auto& [name, value] : mat.floats)
             if (const GLint location = p.FloatUniform(name); location >= 0) glUniform1f(location, value);
         // A bolt is a flat strip seen from either side.
@@ -448,18 +611,27 @@ struct GlBackend::Impl {
             glFrontFace(wantCw ? GL_CW : GL_CCW);
             frontCw = wantCw;
         }
-        glBindVertexArray(g->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        const auto base = static_cast<std::uintptr_t>(first * sizeof(Instance));
-        auto at = [&](size_t offset) { return reinterpret_cast<void*>(base + offset); };
-        for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
-        for (GLuint c = 0; c < 3; ++c)
-            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, normal) + c * sizeof(glm::vec3)));
-        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
-        glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        glBindVertexArray(g.vao);
+        const auto count = static_cast<GLsizei>(run.count);
+        if (baseInstance) {
+            glDrawElementsInstancedBaseInstance(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, count,
+                                                static_cast<GLuint>(run.first));
+        } else {
+            PointInstances(run.first);
+            glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, count);
+        }
         if (&p == &lightning) glEnable(GL_CULL_FACE);
         ++drawCalls;
+    }
+
+    // The run of `count` items from `first` (of the instance buffer) drawn as `item`, if it can be.
+    bool MakeRun(const DrawItem& item, size_t first, size_t count, Run& run) {
+        const GpuMesh* g = MeshOf(*item.mesh);
+        if (!g || g->count == 0) return false;
+        Program* p = ProgramFor(item, *g);
+        if (!p) return false;
+        run = {p, static_cast<size_t>(g - meshes.data()), &item, first, count};
+        return true;
     }
 
     // Binds `p` for the world pass, giving it the frame's camera, light and fog when it was not bound.
@@ -487,9 +659,9 @@ struct GlBackend::Impl {
         }
     }
 
-    // Uploads spriteVerts and draws the recorded runs (texture, vertex count, blend kind). With
-    // `fog`, additive runs fade to nothing in it and blended ones to its colour.
-    void FlushSprites(const RenderFrame* fog) {
+    // Uploads spriteVerts and draws the recorded runs (texture, vertex count, blend kind) with `p`.
+    // With `fog`, additive runs fade to nothing in it and blended ones to its colour.
+    void FlushSprites(const Program& p, const RenderFrame* fog) {
         if (spriteVerts.empty()) return;
         EnsureSpriteCapacity(spriteVerts.size());
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(spriteVerts.size() * sizeof(SpriteVertex)),
@@ -501,7 +673,7 @@ struct GlBackend::Impl {
                 blend = runBlend[i];
                 if (blend == 1) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
                 else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                if (fog) SetFog(sprite, *fog, fog->fog, blend == 1 ? glm::vec3(0.f) : fog->fogColor);
+                if (fog) SetFog(p, *fog, true, blend == 1 ? glm::vec3(0.f) : fog->fogColor);
             }
             glBindTexture(GL_TEXTURE_2D, runTextures[i]);
             glDrawArrays(GL_TRIANGLES, first, runCounts[i]);
@@ -536,25 +708,35 @@ struct GlBackend::Impl {
             const float db = glm::dot(list[b].position - f.cameraPosition, f.cameraForward);
             return da != db ? da > db : a < b;
         });
-        glUseProgram(sprite.id);
-        glUniformMatrix4fv(sprite.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
-        glUniform3fv(sprite.cameraPos, 1, glm::value_ptr(f.cameraPosition));
+        Program* p = f.fog ? Made(spriteFog, "#define FOG\n", kSpriteVertex, kSpriteFragment, "fogged sprite") : &sprite;
+        if (!p) return;
+        glUseProgram(p->id);
+        bound = p;
+        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+        glUniform3fv(p->cameraPos, 1, glm::value_ptr(f.cameraPosition));
         glActiveTexture(GL_TEXTURE0);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         for (size_t i : order) {
             const Billboard& b = list[i];
+            // Neither blending nor adding changes a pixel at alpha 0.
+            if (b.color.a <= 0.f) continue;
+            GLuint tex = softDot;
+            if (b.texture) {
+                const GpuTexture& t = TextureOf(b.texture);
+                if (t.transparent) continue;
+                tex = t.id;
+            }
             const float rad = glm::radians(b.rotationDegrees);
             const float c = std::cos(rad), s = std::sin(rad);
             const glm::vec3 right = (f.cameraRight * c + f.cameraUp * s) * (b.size.x * 0.5f);
             const glm::vec3 up = (f.cameraUp * c - f.cameraRight * s) * (b.size.y * 0.5f);
             const glm::vec3 corners[4] = {b.position - right - up, b.position + right - up, b.position + right + up,
                                           b.position - right + up};
-            AddSprite(corners, {0.f, 0.f}, {1.f, 1.f}, b.color.ToVec4(), b.texture ? TextureId(b.texture) : softDot,
-                      b.additive ? 1 : 0);
+            AddSprite(corners, {0.f, 0.f}, {1.f, 1.f}, b.color.ToVec4(), tex, b.additive ? 1 : 0);
         }
-        FlushSprites(&f);
+        FlushSprites(*p, f.fog ? &f : nullptr);
         glDepthMask(GL_TRUE);
     }
 };
@@ -570,10 +752,10 @@ std::unique_ptr<GlBackend> GlBackend::Create(std::weak_ptr<void> contextAlive, s
         error = "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) + " is too old (3.3 or GLES 3.0 needed)";
         return nullptr;
     }
-    const std::string header = desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
-    if (!Link(impl->lit, header, kLitVertex, kLitFragment, error)) return nullptr;
-    if (!Link(impl->sprite, header, kSpriteVertex, kSpriteFragment, error)) return nullptr;
-    if (!Link(impl->lightning, header, kLitVertex, kLightningFragment, error)) return nullptr;
+    impl->version = desktop ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+    // The other programs are made as the first thing that needs them is drawn.
+    if (!Link(impl->sprite, impl->version, kSpriteVertex, kSpriteFragment, error)) return nullptr;
+    impl->baseInstance = desktop && (version >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance"));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     impl->description = std::string(renderer ? renderer : "?") + ", " + (desktop ? "OpenGL " : "") + (ver ? ver : "?");
@@ -636,9 +818,10 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(1, &d.spriteVbo);
     glDeleteBuffers(1, &d.instanceVbo);
     glDeleteVertexArrays(1, &d.spriteVao);
-    glDeleteProgram(d.lit.id);
-    glDeleteProgram(d.sprite.id);
-    glDeleteProgram(d.lightning.id);
+    for (Program* p : {&d.sprite, &d.spriteFog, &d.lightning})
+        if (p->id) glDeleteProgram(p->id);
+    for (Program& p : d.lit)
+        if (p.id) glDeleteProgram(p.id);
 }
 
 const std::string& GlBackend::description() const { return impl_->description; }
@@ -674,19 +857,25 @@ void GlBackend::DrawWorld(const RenderFrame& f) {
     d.frame = &f;
     d.bound = nullptr;
     d.fogColor = f.fogColor;
-    d.Use(d.lit);
     d.UploadInstances(f);
     // The render system orders opaque items so that those sharing mesh, material and winding
-    // are neighbours: each such run is one instanced draw.
+    // are neighbours: each such run is one instanced draw (split where the fog begins). The runs
+    // are drawn program by program.
+    d.runs.clear();
     for (size_t i = 0; i < f.opaque.size();) {
         const rt::DrawItem& head = f.opaque[i];
+        const bool fogged = f.fog && head.farthest > f.fogStart;
         size_t n = 1;
         while (i + n < f.opaque.size() && f.opaque[i + n].mesh == head.mesh && f.opaque[i + n].material == head.material &&
-               f.opaque[i + n].mirrored == head.mirrored)
+               f.opaque[i + n].mirrored == head.mirrored && (f.fog && f.opaque[i + n].farthest > f.fogStart) == fogged)
             ++n;
-        d.DrawRun(head, i, n, frontCw);
+        if (Impl::Run run; d.MakeRun(head, i, n, run)) d.runs.push_back(run);
         i += n;
     }
+    std::sort(d.runs.begin(), d.runs.end(), [](const Impl::Run& a, const Impl::Run& b) {
+        return a.program != b.program ? a.program < b.program : a.first < b.first;
+    });
+    for (const Impl::Run& run : d.runs) d.DrawRun(run, frontCw);
 
     if (!f.transparent.empty()) {
         glEnable(GL_BLEND);
@@ -694,6 +883,11 @@ void GlBackend::DrawWorld(const RenderFrame& f) {
         int blend = -1;
         size_t index = f.opaque.size();
         for (const rt::DrawItem& item : f.transparent) {
+            const size_t at = index++;
+            // Neither blending nor adding changes a pixel at alpha 0.
+            if (item.color.a <= 0.f) continue;
+            Impl::Run run;
+            if (!d.MakeRun(item, at, 1, run)) continue;
             const int b = item.material->blend == Material::Blend::Additive ? 1 : 0;
             if (b != blend) {
                 blend = b;
@@ -701,9 +895,9 @@ void GlBackend::DrawWorld(const RenderFrame& f) {
                 else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 // Additive light fades to nothing in fog; another program takes the colour when bound.
                 d.fogColor = b == 1 ? glm::vec3(0.f) : f.fogColor;
-                d.SetFog(*d.bound, f, f.fog, d.fogColor);
+                if (d.bound) d.SetFog(*d.bound, f, f.fog, d.fogColor);
             }
-            d.DrawRun(item, index++, 1, frontCw);
+            d.DrawRun(run, frontCw);
         }
         glDepthMask(GL_TRUE);
     }
@@ -713,23 +907,30 @@ void GlBackend::DrawWorld(const RenderFrame& f) {
 }
 
 void GlBackend::DrawQuads(const std::vector<Quad2D>& quads, int width, int height) {
-    if (quads.empty()) return;
     Impl& d = *impl_;
+    for (const Quad2D& q : quads) {
+        // A quad of alpha 0 (in its colour or in every pixel of its texture) changes no pixel.
+        if (q.color.a <= 0.f) continue;
+        GLuint tex = d.white;
+        if (q.texture) {
+            const GpuTexture& t = d.TextureOf(q.texture);
+            if (t.transparent) continue;
+            tex = t.id;
+        }
+        const glm::vec3 corners[4] = {{q.min.x, q.min.y, 0.f}, {q.max.x, q.min.y, 0.f}, {q.max.x, q.max.y, 0.f}, {q.min.x, q.max.y, 0.f}};
+        d.AddSprite(corners, q.uvMin, q.uvMax, q.color.ToVec4(), tex, 0);
+    }
+    if (d.spriteVerts.empty()) return;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glUseProgram(d.sprite.id);
+    d.bound = &d.sprite;
     const glm::mat4 ortho = glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f);
     glUniformMatrix4fv(d.sprite.viewProj, 1, GL_FALSE, glm::value_ptr(ortho));
-    glUniform3f(d.sprite.cameraPos, 0.f, 0.f, 0.f);
-    glUniform3f(d.sprite.fog, 0.f, 1.f, 0.f);
     glActiveTexture(GL_TEXTURE0);
-    for (const Quad2D& q : quads) {
-        const glm::vec3 corners[4] = {{q.min.x, q.min.y, 0.f}, {q.max.x, q.min.y, 0.f}, {q.max.x, q.max.y, 0.f}, {q.min.x, q.max.y, 0.f}};
-        d.AddSprite(corners, q.uvMin, q.uvMax, q.color.ToVec4(), d.TextureId(q.texture), 0);
-    }
-    d.FlushSprites(nullptr);
+    d.FlushSprites(d.sprite, nullptr);
     glBindVertexArray(0);
     d.CheckErrors("the screen-space pass");
 }

@@ -42,9 +42,32 @@ public:
     void MarkChanged() { ++version; }
     unsigned version = 0;
 
+    // This mesh is `shape` stretched by `shapeScale` along its axes, normals and all: it is drawn
+    // as the shape, so that meshes of one kind and different sizes are drawn together. Stands
+    // only while the mesh keeps the version it had when this was said (see DrawnAs).
+    void SetShape(std::shared_ptr<const Mesh> unit, glm::vec3 scale) {
+        shape_ = std::move(unit);
+        shapeScale_ = scale;
+        shapeVersion_ = version;
+    }
+    // The mesh to draw for this one and the stretch to apply to it (this mesh and 1 without a shape).
+    const Mesh& DrawnAs(glm::vec3& scale) const {
+        if (shape_ && shapeVersion_ == version) {
+            scale = shapeScale_;
+            return *shape_;
+        }
+        scale = glm::vec3(1.f);
+        return *this;
+    }
+
     // Owned by the drawing backend.
     mutable unsigned gpuId = 0;
     mutable unsigned gpuVersion = ~0u;
+
+private:
+    std::shared_ptr<const Mesh> shape_;
+    glm::vec3 shapeScale_{1.f};
+    unsigned shapeVersion_ = 0;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

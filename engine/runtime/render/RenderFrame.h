@@ -17,12 +17,14 @@
 namespace rt {
 
 struct DrawItem {
-    const Mesh* mesh = nullptr;
+    const Mesh* mesh = nullptr;  // what is drawn: the renderer's mesh, or the shape it stretches
     const Material* material = nullptr;
     glm::mat4 model{1.f};
-    glm::mat3 normalMatrix{1.f};
+    glm::vec3 stretch{1.f};       // along the mesh's axes, before `model`
+    glm::mat3 normalMatrix{1.f};  // of the stretch and the model together
     glm::vec4 color{1.f};  // material colour times the renderer's tint
     float depth = 0.f;     // along the camera's forward, of the bounds' centre
+    float farthest = 0.f;  // from the camera to the far side of the bounds: nearer than the fog, no fog
     bool mirrored = false;  // negative scale: the winding flips
     unsigned sequence = 0;  // order of collection, to break ties the same way every frame
 };

@@ -114,15 +114,22 @@ const RenderFrame& RenderSystem::BuildFrame() {
         const Material* mat = r->DrawnMaterial();
         DrawItem item;
         item.model = r->transform().localToWorldMatrix();
-        const glm::mat3 linear(item.model);
+        glm::mat3 linear(item.model);
         const float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
         const glm::vec3 center = glm::vec3(item.model * glm::vec4(mesh->boundsCenter(), 1.f));
         if (SphereOutside(planes, center, mesh->boundsRadius() * scale)) {
             ++f.culled;
             continue;
         }
-        item.mesh = mesh;
         item.material = mat;
+        item.farthest = glm::length(center - f.cameraPosition) + mesh->boundsRadius() * scale;
+        // A stretched shape is drawn as the shape, stretched.
+        item.mesh = &mesh->DrawnAs(item.stretch);
+        if (item.mesh != mesh) {
+            linear[0] *= item.stretch.x;
+            linear[1] *= item.stretch.y;
+            linear[2] *= item.stretch.z;
+        }
         const float det = glm::determinant(linear);
         item.mirrored = det < 0.f;
         item.normalMatrix = std::abs(det) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;

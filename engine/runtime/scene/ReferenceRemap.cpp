@@ -45,7 +45,10 @@ void RemapValue(void* value, const FieldType& type, const CopyMap& map) {
 }  // namespace
 
 void RemapReferences(void* owner, const TypeInfo& info, const CopyMap& map) {
-    for (const FieldInfo* f : info.AllFields()) RemapValue(f->address(owner), *f->type, map);
+    // The base's fields first, as AllFields lists them, without making the list: this runs for
+    // every component of every copy made in play.
+    if (const TypeInfo* base = info.Base()) RemapReferences(owner, *base, map);
+    for (const FieldInfo& f : info.fields) RemapValue(f.address(owner), *f.type, map);
 }
 
 }  // namespace rt

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -42,6 +43,20 @@ TEST_F(AudioSourceTest, SoundsForItsLengthThenFallsSilent) {
     EXPECT_FALSE(s->isPlaying()) << "15 frames reach 0.25 s";
     LetStopFade();
     EXPECT_LT(StepAndMeasure(10), kSilent);
+}
+
+TEST_F(AudioSourceTest, AClipStillBeingMadeStartsFromItsBeginningOnceReady) {
+    auto music = rt::AudioClip::CreatePending("Music", 44100, 1, true);
+    rt::AudioSource* s = MakeSource(music);
+    EXPECT_LT(StepAndMeasure(10), kSilent) << "nothing to hear yet";
+    EXPECT_TRUE(s->isPlaying()) << "it waits rather than ends";
+    EXPECT_EQ(s->time(), 0.f);
+    EXPECT_EQ(music->frames(), 0u);
+    // Made on another thread, as the bank's music is.
+    const rt::AudioClipPtr tone = Tone("t", 0.25f);
+    std::thread([&] { music->Fill(tone->pcm); }).join();
+    EXPECT_GT(StepAndMeasure(6), kAudible);
+    EXPECT_NEAR(s->time(), 6.f / 60.f, 1e-3f) << "from the start, not from when it was asked for";
 }
 
 TEST_F(AudioSourceTest, LoopPlaysOnUntilStoppedAndPlayRestarts) {

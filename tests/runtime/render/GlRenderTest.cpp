@@ -348,6 +348,33 @@ TEST_F(GlRenderTest, GpuCopiesFollowTheirAssetsAcrossContexts) {
     EXPECT_EQ(gl->gpuTextureCount(), 0);
 }
 
+// The software renderer's thread count is chosen only while the window opens: the environment is
+// left as the player had it (nothing set is passed on to programs the game starts; a count the
+// player set is kept).
+TEST_F(GlRenderTest, OpeningAWindowLeavesTheEnvironmentAsItWas) {
+    const char* had = std::getenv("LP_NUM_THREADS");
+    const std::string saved = had ? had : "";
+    engine.GetSystem<rt::RenderSystem>().SetBackend(nullptr);
+    window.reset();
+    rt::WindowOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.hidden = true;
+    std::string error;
+    for (const char* value : {static_cast<const char*>(nullptr), "3"}) {
+        if (value) setenv("LP_NUM_THREADS", value, 1);
+        else unsetenv("LP_NUM_THREADS");
+        window = rt::Window::Open(o, error);
+        ASSERT_TRUE(window) << error;
+        const char* now = std::getenv("LP_NUM_THREADS");
+        if (value) EXPECT_STREQ(now, value);
+        else EXPECT_EQ(now, nullptr);
+        window.reset();
+    }
+    if (had) setenv("LP_NUM_THREADS", saved.c_str(), 1);
+    else unsetenv("LP_NUM_THREADS");
+}
+
 // The one screen size is the window's: as it opens, and as it is attached to an engine that
 // believed otherwise.
 TEST_F(GlRenderTest, TheWindowsSizeIsTheScreens) {
