@@ -1,6 +1,9 @@
 // The game run as a player or a script runs it: outputs that cannot be written stop it before its
 // first frame, progress that cannot be saved makes it fail, the command line takes any 64-bit seed
-// and no empty value, and nothing it echoes carries control characters.
+// and no empty value, nothing it echoes carries control characters, and an installed or moved game
+// plays the content beside it.
+#include "runtime/data/ContentPath.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -41,9 +44,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // The game with `args` (and a data folder of its own), as an ordinary user when `asUser`.
-    Outcome Game(std::vector<std::string> args, bool asUser = false) {
-        args.insert(args.begin(), std::string(QUENDRAL_TEST_BINARY_DIR) + "/quendral");
+    // The game with `args` (and a data folder of its own), as an ordinary user when `asUser`; the
+    // build's program, or `program` without QUENDRAL_CONTENT, so that it looks for its content.
+    Outcome Game(std::vector<std::string> args, bool asUser = false, const fs::path& program = {}) {
+        args.insert(args.begin(), program.empty() ? std::string(QUENDRAL_TEST_BINARY_DIR) + "/quendral" : program.string());
         if (std::find(args.begin(), args.end(), "--data-dir") == args.end()) {
             args.push_back("--data-dir");
             args.push_back((dir_ / "data").string());
@@ -53,6 +57,7 @@ protected:
         if (child == 0) {
             if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(65);
             if (asUser && getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(64);
+            if (!program.empty()) unsetenv("QUENDRAL_CONTENT");
             std::vector<char*> argv;
             for (std::string& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -155,6 +160,31 @@ TEST_F(CommandLineTest, ARunThatCouldNotSaveItsProgressSaysSoAndFails) {
     const Outcome free = Game(run);
     EXPECT_EQ(free.status, 0) << free.err;
     EXPECT_EQ(free.out.find("saved="), std::string::npos) << free.out;
+}
+
+// Installed (the program in games/, the content in share/games/quendral/) or moved with a content
+// folder beside it, the game plays the content it finds there: a scene only that copy holds.
+TEST_F(CommandLineTest, AnInstalledOrMovedGamePlaysTheContentBesideIt) {
+    const fs::path built = fs::path(QUENDRAL_TEST_BINARY_DIR) / "quendral";
+    const struct {
+        const char* program;
+        const char* content;
+    } layouts[] = {{"usr/games/quendral", "usr/share/games/quendral"}, {"moved/quendral", "moved/content"}};
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.content);
+        const fs::path program = dir_ / layout.program, content = dir_ / layout.content;
+        fs::create_directories(program.parent_path());
+        fs::create_directories(content.parent_path());
+        std::error_code ec;
+        fs::create_hard_link(built, program, ec);
+        if (ec) fs::copy_file(built, program);
+        fs::copy(rt::ContentPath::DefaultDir(), content, fs::copy_options::recursive);
+        std::ofstream(content / "scenes" / "OnlyHere.json") << R"({"objects": [{"name": "Marker"}]})";
+        const Outcome r = Game({"--headless", "--scene", "OnlyHere", "--frames", "3"}, false, program);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("scene=OnlyHere frames=3"), std::string::npos) << r.out << r.err;
+        fs::remove_all(dir_ / fs::path(layout.program).begin()->string());
+    }
 }
 
 }  // namespace
