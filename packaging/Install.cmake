@@ -34,11 +34,11 @@ set(CPACK_PACKAGE_NAME quendral)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Quendral developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "climbing game on a turning tower, with dragons")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "climbing game on a turning tower, with dragons
- The climber jumps by itself from platform to platform up a tall tower that the
- player turns under it. Four worlds of story levels end in dragon fights; the
- endless climb goes on for as long as the climber survives. Coins pay for lives,
- abilities and clothes in the shop, and gold in its bank earns interest.")
+# The summary is the control file's first line; cpack indents this text below it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "The climber jumps by itself from platform to platform up a tall tower that
+the player turns under it. Four worlds of story levels end in dragon fights;
+the endless climb goes on for as long as the climber survives. Coins pay for
+lives, abilities and clothes in the shop, and gold in its bank earns interest.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

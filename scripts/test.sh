@@ -28,6 +28,8 @@ CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Relea
   -DQUENDRAL_FUZZ=ON >/dev/null
 cmake --build build/clang -j "$jobs"
 (cd build/clang && ctest --output-on-failure -j "$jobs" --timeout 600)
+# The .deb from the clang build, installed into a scratch root and started from there.
+bash scripts/check-package.sh build/clang
 # The fuzz targets (built in the clang build only) for a minute each, two at a time.
 bash scripts/fuzz.sh build/clang "${QUENDRAL_FUZZ_SECONDS:-60}" 2
 # The whole suite once more as one process in a random order: a test that leans on another's
