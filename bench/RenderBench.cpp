@@ -143,7 +143,6 @@ void BM_StartupToFirstDrawnFrameOfSplash(benchmark::State& state) {
     auto store = rt::PrefStore::InMemory();
     rt::Prefs::Install(store.get());
     for (auto _ : state) {
-        rt::Screen::Reset();
         rt::Engine engine;
         GlRig rig(engine);
         if (!rig.gl) {
