@@ -2,7 +2,7 @@
 # Makes the .deb from a build (cpack) and checks it as a fresh Debian 12 would take it: dpkg installs
 # it into a scratch root, the game installed there starts from a folder of its own (no source tree,
 # no QUENDRAL_CONTENT) and plays 60 headless frames of the start-up scene, and apt can satisfy its
-# dependencies from the system's package lists (a simulated install; skipped without apt).
+# dependencies from the system's package lists (a simulated install; skipped without apt or lists).
 #   bash scripts/check-package.sh [BUILD=build/clang]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +24,15 @@ out=$(cd "$scratch/home" && env -u QUENDRAL_CONTENT HOME="$scratch/home" SDL_VID
     echo "package: the installed game failed: $out" >&2; cat "$scratch/stderr" >&2; exit 1; }
 case "$out" in *"frames=60 outcome=frames"*) ;; *) echo "package: unexpected run: $out" >&2; cat "$scratch/stderr" >&2; exit 1 ;; esac
 if grep -q "\[error\]" "$scratch/stderr"; then echo "package: errors from the installed game:" >&2; cat "$scratch/stderr" >&2; exit 1; fi
-if command -v apt-get >/dev/null; then
+# And it is the installed content it plays (this machine has the source tree too): a scene only
+# the scratch root holds.
+echo '{"objects": [{"name": "Marker"}]}' >"$scratch/root/usr/share/games/quendral/scenes/PackageMarker.json"
+marker=$(cd "$scratch/home" && env -u QUENDRAL_CONTENT HOME="$scratch/home" SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null \
+         "$scratch/root/usr/games/quendral" --headless --scene PackageMarker --frames 2 2>/dev/null) || true
+case "$marker" in *"scene=PackageMarker frames=2"*) ;; *) echo "package: the installed game does not read its installed content: $marker" >&2; exit 1 ;; esac
+if command -v apt-get >/dev/null && compgen -G "/var/lib/apt/lists/*_Packages*" >/dev/null; then
     apt-get install -s -q "$(realpath "$deb")" >"$scratch/apt" 2>&1 || { cat "$scratch/apt" >&2; exit 1; }
+else
+    echo "package: no apt package lists here, so its dependencies were not resolved"
 fi
 echo "package: $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB) installs and plays: $out"
