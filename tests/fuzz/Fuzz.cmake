@@ -19,6 +19,10 @@ add_library(quendral_game_fuzz OBJECT ${GAME_SOURCES})
 target_compile_options(quendral_game_fuzz PRIVATE ${QUENDRAL_FUZZ_FLAGS})
 target_include_directories(quendral_game_fuzz PUBLIC src)
 target_link_libraries(quendral_game_fuzz PUBLIC quendral_runtime_fuzz)
+# The main clang build compiles the same files without precompiled headers, so these may use them.
+target_precompile_headers(quendral_runtime_fuzz PRIVATE <string> <vector> <memory> <functional> <algorithm>
+                          <optional> <string_view> <unordered_map> <glm/vec3.hpp> <glm/gtc/quaternion.hpp>)
+target_precompile_headers(quendral_game_fuzz PRIVATE ${QUENDRAL_PCH_HEADERS})
 
 # One program a target: fuzz_<name> from tests/fuzz/<Name>Fuzz.cpp, its seeds in tests/fuzz/<name>/.
 # A target for the metrics server's replies (fuzz_server_reply) belongs here once the client is in.
