@@ -5,15 +5,20 @@
 
 #include "character/GenderTracker.h"
 #include "core/ConstStrings.h"
+#include "levels/Loading.h"
 #include "runtime/prefs/PrefStore.h"
 #include "runtime/prefs/Prefs.h"
 #include "runtime/ui/Text.h"
+#include "story/Tutorial.h"
 
 namespace {
 
 class CreateCharacterTest : public ::testing::Test {
 protected:
     CreateCharacterTest() {
+        // Where the continue button leads: a level chosen earlier or the guided tutorial would change it.
+        Loading::m_DestinationLevel.clear();
+        Tutorial::m_PlayTutorial = false;
         rt::Prefs::Install(store.get());
         engine.SetSceneSource(scenes);
     }

@@ -51,6 +51,7 @@ protected:
     }
     void TearDown() override {
         rt::Prefs::DeleteAll();
+        Loading::m_DestinationLevel.clear();  // the character creation that follows would go there
         Tutorial::m_PlayTutorial = false;
     }
 
