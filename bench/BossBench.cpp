@@ -51,5 +51,14 @@ void BM_PlayFrame(benchmark::State& state, const char* scene) {
 BENCHMARK_CAPTURE(BM_PlayFrame, Endless, "Endless")->Iterations(1800)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PlayFrame, ThirdDragon, "Level_12")->Iterations(1800)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PlayFrame, LastDragon, "Level_16")->Iterations(1800)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+// The other scenes of the benchmark report (scripts/bench.sh), named as the content names them.
+BENCHMARK_CAPTURE(BM_PlayFrame, Splash, "Splash")->Iterations(1800)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PlayFrame, MainMenu, "MainMenu")->Iterations(1800)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PlayFrame, StoryMenu, "StoryMenu")->Iterations(1800)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PlayFrame, Shop, "Shop")->Iterations(1800)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PlayFrame, CharacterCreation, "CharacterCreation")->Iterations(1800)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PlayFrame, Level_1, "Level_1")->Iterations(1800)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PlayFrame, Level_4, "Level_4")->Iterations(1800)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PlayFrame, Endless_Harder, "Endless_Harder")->Iterations(1800)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libepoxy-dev libegl1 libegl-mesa0 libgl1-mesa-dri
   libbullet-dev libopenal-dev libsndfile1-dev libsqlite3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libglm-dev libspdlog-dev libfmt-dev libstb-dev fonts-dejavu-core

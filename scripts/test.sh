@@ -23,12 +23,19 @@ export QUENDRAL_SETTING_NETWORK=off QUENDRAL_SETTING_OPEN_URLS=off
 long_runs='TwentyMinutesOfEndless|FullStoryTest|AbilitiesPlay[.]|ClimbingLevelsTest|AutopilotClimbsTheEndlessTower'
 (cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600 -E "$long_runs")
 # Short rounds of the probes; run them alone for the full rounds (each script's --help).
-python3 scripts/probe-kill-loop.py --build build/asan --writer-kills 20 --game-kills 3
+python3 scripts/probe-kill-loop.py --build build/asan --writer-kills 20 --game-kills 3 --shop-kills 1
 python3 scripts/probe-locked-store.py --build build/asan --rounds 1
 python3 scripts/probe-content-fuzz.py --build build/asan --runs 12
-CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENDRAL_WERROR=ON >/dev/null
+CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENDRAL_WERROR=ON \
+  -DQUENDRAL_FUZZ=ON >/dev/null
 cmake --build build/clang -j "$jobs"
 (cd build/clang && ctest --output-on-failure -j "$jobs" --timeout 600)
+# Ten kills of the game and the shopper where they start quickly (scripts/soak.sh kills a hundred).
+python3 scripts/probe-kill-loop.py --build build/clang --writer-kills 0 --game-kills 5 --shop-kills 5
+# The .deb from the clang build, installed into a scratch root and started from there.
+bash scripts/check-package.sh build/clang
+# The fuzz targets (built in the clang build only) for a minute each, two at a time.
+bash scripts/fuzz.sh build/clang "${QUENDRAL_FUZZ_SECONDS:-60}" 2
 # The whole suite once more as one process in a random order: a test that leans on another's
 # leftovers fails here (one test per process hides that). In the optimised build, where it is quick.
 seed=${QUENDRAL_SHUFFLE_SEED:-$((RANDOM % 99999 + 1))}

@@ -1,13 +1,21 @@
 // The game run as a player or a script runs it: outputs that cannot be written stop it before its
 // first frame, progress that cannot be saved makes it fail, the command line takes any 64-bit seed
-// and no empty value, and nothing it echoes carries control characters.
+// and no empty value, nothing it echoes carries control characters, an installed or moved game
+// plays the content beside it, and a full disk or a read-only data folder lets it play on from
+// memory, say so once and keep what was saved.
+#include "runtime/data/ContentPath.h"
+#include "runtime/prefs/PrefStore.h"
+#include "runtime/prefs/Prefs.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,9 +49,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // The game with `args` (and a data folder of its own), as an ordinary user when `asUser`.
-    Outcome Game(std::vector<std::string> args, bool asUser = false) {
-        args.insert(args.begin(), std::string(QUENDRAL_TEST_BINARY_DIR) + "/quendral");
+    // The game with `args` (and a data folder of its own), as an ordinary user when `asUser`; the
+    // build's program, or `program` without QUENDRAL_CONTENT, so that it looks for its content.
+    Outcome Game(std::vector<std::string> args, bool asUser = false, const fs::path& program = {}) {
+        args.insert(args.begin(), program.empty() ? std::string(QUENDRAL_TEST_BINARY_DIR) + "/quendral" : program.string());
         if (std::find(args.begin(), args.end(), "--data-dir") == args.end()) {
             args.push_back("--data-dir");
             args.push_back((dir_ / "data").string());
@@ -53,6 +62,7 @@ protected:
         if (child == 0) {
             if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(65);
             if (asUser && getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(64);
+            if (!program.empty()) unsetenv("QUENDRAL_CONTENT");
             std::vector<char*> argv;
             for (std::string& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -155,6 +165,136 @@ TEST_F(CommandLineTest, ARunThatCouldNotSaveItsProgressSaysSoAndFails) {
     const Outcome free = Game(run);
     EXPECT_EQ(free.status, 0) << free.err;
     EXPECT_EQ(free.out.find("saved="), std::string::npos) << free.out;
+}
+
+// Installed (the program in games/, the content in share/games/quendral/) or moved with a content
+// folder beside it, the game plays the content it finds there: a scene only that copy holds.
+TEST_F(CommandLineTest, AnInstalledOrMovedGamePlaysTheContentBesideIt) {
+    const fs::path built = fs::path(QUENDRAL_TEST_BINARY_DIR) / "quendral";
+    const struct {
+        const char* program;
+        const char* content;
+    } layouts[] = {{"usr/games/quendral", "usr/share/games/quendral"}, {"moved/quendral", "moved/content"}};
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.content);
+        const fs::path program = dir_ / layout.program, content = dir_ / layout.content;
+        fs::create_directories(program.parent_path());
+        fs::create_directories(content.parent_path());
+        std::error_code ec;
+        fs::create_hard_link(built, program, ec);
+        if (ec) fs::copy_file(built, program);
+        fs::copy(rt::ContentPath::DefaultDir(), content, fs::copy_options::recursive);
+        std::ofstream(content / "scenes" / "OnlyHere.json") << R"({"objects": [{"name": "Marker"}]})";
+        const Outcome r = Game({"--headless", "--scene", "OnlyHere", "--frames", "3"}, false, program);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("scene=OnlyHere frames=3"), std::string::npos) << r.out << r.err;
+        fs::remove_all(dir_ / fs::path(layout.program).begin()->string());
+    }
+}
+
+// A small disk of the test's own (a tmpfs), holding a store with a player's progress. Mounting
+// needs root with the right to mount; elsewhere the tests that use it are skipped.
+class SmallDisk {
+public:
+    explicit SmallDisk(fs::path at) : at_(std::move(at)) {
+        fs::create_directories(at_);
+        mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=512k") == 0;
+        if (!mounted_) return;
+        fs::create_directories(at_ / "data");
+        rt::PrefStore store((at_ / "data" / "prefs.db").string());
+        rt::Prefs::Batch batch(store);
+        store.SetFloat("WALLET_MONEY", 440.f);
+        store.SetFloat("INGAME_COLLECTED_MONEY", 440.f);
+        store.SetInt("Level2", 1);
+        store.SetString("CHARACTER_NAME", "Ada");
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    fs::path data() const { return at_ / "data"; }
+    // Writes a filler file until the disk refuses more.
+    void Fill() const {
+        std::FILE* f = std::fopen((at_ / "filler").c_str(), "wb");
+        static const std::vector<char> block(4096, 'x');
+        while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {}
+        if (f) std::fclose(f);
+    }
+    void Free() const { fs::remove(at_ / "filler"); }
+    bool MakeReadOnly() const {
+        return ::mount(nullptr, at_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    // What the store on the disk holds, read as the next start reads it; empty when it is not sound.
+    std::string Saved() const {
+        sqlite3* db = nullptr;
+        std::string held;
+        const std::string uri = "file:" + (data() / "prefs.db").string() + "?immutable=1";
+        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            sqlite3_exec(db, "PRAGMA integrity_check", [](void* out, int, char** v, char**) {
+                    if (std::string(v[0]) != "ok") static_cast<std::string*>(out)->assign("damaged:");
+                    return 0;
+                }, &held, nullptr);
+            sqlite3_exec(db, "SELECT key || '=' || value FROM prefs WHERE key IN ('WALLET_MONEY', "
+                             "'INGAME_COLLECTED_MONEY', 'Level2', 'CHARACTER_NAME') ORDER BY key",
+                         [](void* out, int, char** v, char**) {
+                             *static_cast<std::string*>(out) += std::string(v[0]) + " ";
+                             return 0;
+                         }, &held, nullptr);
+        }
+        sqlite3_close(db);
+        return held;
+    }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
+};
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The disk fills up before the run: the level plays to its end from memory, the run says once that
+// it plays on from memory and fails as unsaved, and what was saved before is there and sound; with
+// room again, the next run saves.
+TEST_F(CommandLineTest, OnAFullDiskTheGamePlaysOnSaysSoOnceAndLosesNothingSaved) {
+    SmallDisk disk(dir_ / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root with the right to mount)";
+    const std::string saved = disk.Saved();
+    ASSERT_EQ(saved, "CHARACTER_NAME=Ada INGAME_COLLECTED_MONEY=440.0 Level2=1 WALLET_MONEY=440.0 ");
+    const std::vector<std::string> run = {"--headless", "--scene", "Level_1", "--frames", "60", "--data-dir",
+                                          disk.data().string()};
+    disk.Fill();
+    const Outcome full = Game(run);
+    EXPECT_EQ(full.status, 3) << full.err;
+    EXPECT_NE(full.out.find("scene=Level_1 frames=60 outcome=frames"), std::string::npos) << full.out;
+    EXPECT_NE(full.out.find(" saved=no"), std::string::npos) << full.out;
+    EXPECT_EQ(Count(full.err, "playing on from memory"), 1) << full.err;
+    EXPECT_EQ(disk.Saved(), saved);
+
+    disk.Free();
+    const Outcome roomy = Game(run);
+    EXPECT_EQ(roomy.status, 0) << roomy.err;
+    EXPECT_EQ(disk.Saved(), saved);
+}
+
+// The data folder is on a disk mounted read-only: the game plays from the saved progress, says once
+// that it plays on from memory, fails as unsaved and leaves the file as it was.
+TEST_F(CommandLineTest, OnAReadOnlyDataFolderTheGamePlaysOnSaysSoOnceAndLosesNothingSaved) {
+    SmallDisk disk(dir_ / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root with the right to mount)";
+    const std::string saved = disk.Saved();
+    const std::string bytes = ReadFile(disk.data() / "prefs.db");
+    ASSERT_TRUE(disk.MakeReadOnly());
+    const Outcome r = Game({"--headless", "--scene", "Level_1", "--frames", "60", "--data-dir", disk.data().string()});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.out.find("scene=Level_1 frames=60 outcome=frames"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" saved=no"), std::string::npos) << r.out;
+    EXPECT_EQ(Count(r.err, "playing on from memory"), 1) << r.err;
+    EXPECT_EQ(disk.Saved(), saved);
+    EXPECT_EQ(ReadFile(disk.data() / "prefs.db"), bytes);
 }
 
 }  // namespace

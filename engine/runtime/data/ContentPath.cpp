@@ -1,12 +1,17 @@
 // The content folder, content names and file reading.
 #include "runtime/data/ContentPath.h"
 
+#include <sys/auxv.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace rt::ContentPath {
 namespace {
@@ -20,13 +25,50 @@ bool IsNameChar(char c) {
 }
 }  // namespace
 
+std::string Find(const Search& search) {
+    if (!search.environment.empty()) return Normalize(search.environment);
+    std::vector<std::string> places;
+    if (!search.programDir.empty()) {
+        places.push_back((std::filesystem::path(search.programDir) / "content").string());
+        if (!search.installedRelative.empty())
+            places.push_back((std::filesystem::path(search.programDir) / search.installedRelative).string());
+    }
+    if (!search.sourceTree.empty()) places.push_back(search.sourceTree);
+    for (const std::string& place : places) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(std::filesystem::path(place) / "scenes" / "index.json", ec))
+            return Normalize(place);
+    }
+    return places.empty() ? std::string("content") : Normalize(places.back());
+}
+
+std::string ProgramDir() {
+    // /proc names the program even when it was started through a link; without /proc (a bare
+    // chroot) the path it was started by is the next best thing.
+    std::error_code ec;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || program.empty()) {
+        const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+        char resolved[PATH_MAX];
+        if (!started || !::realpath(started, resolved)) return {};
+        program = resolved;
+    }
+    return program.parent_path().string();
+}
+
 std::string DefaultDir() {
-    if (const char* env = std::getenv("QUENDRAL_CONTENT"); env && *env) return Normalize(env);
-#ifdef QUENDRAL_CONTENT_DIR
-    return Normalize(QUENDRAL_CONTENT_DIR);
-#else
-    return "content";
+    Search search;
+    if (const char* env = std::getenv("QUENDRAL_CONTENT")) search.environment = env;
+    // Where the program is does not change while it runs.
+    static const std::string programDir = ProgramDir();
+    search.programDir = programDir;
+#ifdef QUENDRAL_INSTALLED_CONTENT
+    search.installedRelative = QUENDRAL_INSTALLED_CONTENT;
 #endif
+#ifdef QUENDRAL_CONTENT_DIR
+    search.sourceTree = QUENDRAL_CONTENT_DIR;
+#endif
+    return Find(search);
 }
 
 std::string Normalize(std::string_view dir) {

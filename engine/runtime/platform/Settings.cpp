@@ -1,6 +1,7 @@
 // Settings from a JSON object of text values, read once on first use.
 #include "runtime/platform/Settings.h"
 
+#include "runtime/data/ContentPath.h"
 #include "runtime/log/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -69,12 +70,7 @@ std::string Settings::EnvName(std::string_view key) {
 }
 
 std::filesystem::path Settings::DefaultFile() {
-    if (const char* dir = std::getenv("QUENDRAL_CONTENT"); dir && *dir) return std::filesystem::path(dir) / "settings.json";
-#ifdef QUENDRAL_CONTENT_DIR
-    return std::filesystem::path(QUENDRAL_CONTENT_DIR) / "settings.json";
-#else
-    return std::filesystem::path("content") / "settings.json";
-#endif
+    return std::filesystem::path(ContentPath::DefaultDir()) / "settings.json";
 }
 
 void Settings::Load(const std::filesystem::path& file) {

@@ -17,7 +17,7 @@ public:
     // Reads settings from `file` from now on (tests, another content folder). A missing file gives no
     // settings; a malformed one is logged once and gives none.
     static void Load(const std::filesystem::path& file);
-    // $QUENDRAL_CONTENT/settings.json, else the build's content folder's.
+    // settings.json in the content folder (ContentPath::DefaultDir).
     static std::filesystem::path DefaultFile();
     static std::string EnvName(std::string_view key);
 };

@@ -1,6 +1,7 @@
 // TrueType faces through stb_truetype (its one implementation in the project lives here).
 #include "runtime/ui/Font.h"
 
+#include "runtime/data/ContentPath.h"
 #include "runtime/log/Log.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/ui/FontAtlas.h"
@@ -37,9 +38,7 @@ Registry& R() { return Engine::Get().ModuleState<Registry>(); }
 std::vector<std::string> SearchDirectories() {
     std::vector<std::string> dirs;
     if (!R().searchDir.empty()) dirs.push_back(R().searchDir);
-#ifdef QUENDRAL_CONTENT_DIR
-    dirs.push_back(std::string(QUENDRAL_CONTENT_DIR) + "/fonts");
-#endif
+    dirs.push_back(ContentPath::DefaultDir() + "/fonts");
     dirs.push_back("/usr/share/fonts/truetype/dejavu");
     dirs.push_back("/usr/share/fonts/TTF");
     dirs.push_back("/usr/share/fonts/dejavu");
