@@ -86,13 +86,16 @@ rt::Co OrvikServer::GetVersion() {
     const Request request = rt::Http::PostForm(url() + "getversion.php", BaseForm());
     auto wait = rt::WaitUntil(std::bind(&IsDone, request));
     co_await wait;
-    const auto fields = FieldsOf(*request);
-    if (!fields) co_return;
-    KeepIdentifier(fields->front());
-    if (fields->size() < 2 || (*fields)[1] != "1") co_return;
+    if (const auto fields = FieldsOf(*request)) TakeVersionReply(*fields);
+}
+
+void OrvikServer::TakeVersionReply(const std::vector<std::string>& fields) {
+    if (fields.empty()) return;
+    KeepIdentifier(fields.front());
+    if (fields.size() < 2 || fields[1] != "1") return;
     if (staticPopUpHack) staticPopUpHack->SetActive(true);
-    if (fields->size() < 3 || !buttonHack) co_return;
-    const std::string& address = (*fields)[2];
+    if (fields.size() < 3 || !buttonHack) return;
+    const std::string& address = fields[2];
     if (rt::Url::IsWebAddress(address)) buttonHack->m_URL = address;
     else rt::Log::Error("Metrics server: the download address is not an http or https address; the button keeps its own");
 }

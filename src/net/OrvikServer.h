@@ -33,4 +33,7 @@ public:
 
     // The reply split at tab characters (an empty reply is one empty field).
     static std::vector<std::string> SplitFields(std::string_view reply);
+    // A version reply's fields: the identifier kept once, the pop-up shown when field 1 is exactly
+    // "1", the download address taken only when it is a web address.
+    static void TakeVersionReply(const std::vector<std::string>& fields);
 };
