@@ -1,6 +1,6 @@
 // Every climbing level of the story is won by the autopilot from an empty save: it reaches the
 // roof (or, on the last climb of a world, the pre-boss roof, which leads into the boss fight, by the
-// dragon's cutscene in the first world).
+// dragon's cutscene in the first world), clicking on through the dragon's fly-by.
 #include "climb/Autopilot.h"
 #include "levels/LevelEndTrigger.h"
 #include "runtime/data/SceneLoader.h"
@@ -9,6 +9,8 @@
 #include "runtime/random/Random.h"
 #include "runtime/render/RenderSystem.h"
 #include "runtime/scene/Engine.h"
+#include "runtime/time/Time.h"
+#include "support/UiInput.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +41,16 @@ TEST_P(ClimbingLevelsTest, TheAutopilotWinsTheLevel) {
     rt::LogCapture log;
     const std::string boss = "Level_" + std::to_string(c.level + 1);
     auto won = [&] { return c.preBoss ? log.Contains("Player Checked") : LevelEndTrigger::LevelComplete; };
-    for (int i = 0; i < static_cast<int>(c.seconds * 60.f) && !won(); ++i) engine.Step();
+    // The dragon's fly-by grants a new climber the dash with a panel that the autopilot cannot click.
+    const std::string dashPanel = "DragonFlyBy/DashPanels/DashPopUpStandalone";
+    for (int i = 0; i < static_cast<int>(c.seconds * 60.f) && !won(); ++i) {
+        engine.Step();
+        if (rt::Time::timeScale() != 0.f || !rt::GameObject::Find(dashPanel)) continue;
+        pilot->GetComponent<Autopilot>()->SetEnabled(false);  // the hand on the button is the player's
+        engine.StepFrames(2);
+        uitest::Click(engine, dashPanel + "/Window/Go");
+        pilot->GetComponent<Autopilot>()->SetEnabled(true);
+    }
     EXPECT_TRUE(won()) << scene << ": the autopilot did not reach the roof in " << c.seconds << " s";
     if (c.preBoss) {
         EXPECT_EQ(rt::Prefs::GetInt("Level" + std::to_string(c.level + 1)), 1) << "the boss level is unlocked";
