@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -29,8 +30,8 @@ class ClimbingLevelsTest : public ::testing::TestWithParam<Climb> {};
 TEST_P(ClimbingLevelsTest, TheAutopilotWinsTheLevel) {
     const Climb c = GetParam();
     rt::Prefs::DeleteAll();
-    rt::Random::Seed(5);
     rt::Engine engine;
+    rt::Random::Seed(5);  // after the engine, which resets the random numbers
     engine.GetSystem<rt::RenderSystem>();
     engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
     rt::GameObject* pilot = rt::GameObject::Create("Autopilot");
@@ -68,5 +69,34 @@ INSTANTIATE_TEST_SUITE_P(Story, ClimbingLevelsTest,
                                            Climb{9, 150, false}, Climb{10, 170, false}, Climb{11, 190, true},
                                            Climb{13, 200, false}, Climb{14, 220, false}, Climb{15, 250, true}),
                          [](const ::testing::TestParamInfo<Climb>& info) { return "Level_" + std::to_string(info.param.level); });
+
+// The fourth world's climbs are fair over many seeds, not one: rocks, platforms and lava heated in
+// their band leave a good player a way up. The autopilot wins at least 11 of 12 seeds of each.
+TEST(FourthWorldClimbingLevelsTest, EachClimbIsWonOverTwelveSeeds) {
+    for (const Climb c : {Climb{13, 200, false}, Climb{14, 220, false}, Climb{15, 250, true}}) {
+        int wins = 0;
+        std::string lost;
+        for (int seed = 1; seed <= 12; ++seed) {
+            rt::Prefs::DeleteAll();
+            LevelEndTrigger::LevelComplete = false;
+            rt::Engine engine;
+            rt::Random::Seed(static_cast<std::uint64_t>(seed));
+            engine.GetSystem<rt::RenderSystem>();
+            engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
+            rt::GameObject* pilot = rt::GameObject::Create("Autopilot");
+            pilot->AddComponent<Autopilot>();
+            rt::DontDestroyOnLoad(pilot);
+            ASSERT_TRUE(engine.LoadSceneNow("Level_" + std::to_string(c.level)));
+            rt::LogCapture log;
+            auto won = [&] { return c.preBoss ? log.Contains("Player Checked") : LevelEndTrigger::LevelComplete; };
+            for (int i = 0; i < static_cast<int>(c.seconds * 60.f) && !won(); ++i) engine.Step();
+            if (won()) ++wins;
+            else lost += " " + std::to_string(seed);
+        }
+        EXPECT_GE(wins, 11) << "Level_" << c.level << " lost seeds" << lost;
+    }
+    rt::Prefs::DeleteAll();
+    LevelEndTrigger::LevelComplete = false;
+}
 
 }  // namespace
