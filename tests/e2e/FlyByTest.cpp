@@ -1,7 +1,8 @@
 // The dragon's fly-by as it ships, placed on the first level's climb 15 units above the start: the
 // climbing avatar sets it off, the dragon crosses the view with its roar and the rocks stop; for a
 // player without the dash it is granted, with the desktop panel over a frozen game, whose button
-// plays on with the dash enabled. A player who has the dash sees the dragon and climbs on.
+// plays on with the dash enabled. A player who has the dash sees the dragon and climbs on. The story
+// places one half way up the second level.
 #include "bosses/SpawnerStopTrigger.h"
 #include "climb/Autopilot.h"
 #include "climb/ControllerBase.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -104,6 +106,45 @@ TEST_P(FlyByTest, TheClimbSetsOffTheFlyByWhichGrantsTheDashWhereItIsNotYetEnable
     EXPECT_EQ(rt::GameObject::Find("DragonFlyBy/DashPanels/DashPopUpStandalone"), nullptr) << "the panel closes";
     engine.StepFrames(10);
     EXPECT_NE(m->Player->transform().position(), still) << "play goes on";
+}
+
+// The story's fly-by, half way up the second level: a new climber played up by the autopilot meets
+// it, the rocks stop and the dash is granted with its panel; the player's click plays on, and the
+// autopilot climbs on past it with the dash to use.
+TEST_F(FlyByTest, HalfWayUpTheSecondLevelTheFlyByGrantsTheDashAndTheClimbGoesOn) {
+    rt::Random::Seed(3);
+    engine.SetSceneSource(std::make_shared<rt::SceneLoader>());
+    auto* pilot = rt::GameObject::Create("Autopilot")->AddComponent<Autopilot>();
+    rt::DontDestroyOnLoad(&pilot->gameObject());
+    ASSERT_TRUE(engine.LoadSceneNow("Level_2"));
+    Mediator* m = Mediator::Instance();
+    ASSERT_TRUE(m && m->Player && m->ObstacleSpawner && m->Tower);
+    const std::string panel = "DragonFlyBy/DashPanels/DashPopUpStandalone";
+    auto shown = [&] {
+        rt::GameObject* o = rt::GameObject::Find(panel);
+        return o && o->activeInHierarchy();
+    };
+    int frames = 0;
+    while (!shown() && frames < 60 * 80) {
+        engine.Step();
+        ++frames;
+    }
+    ASSERT_TRUE(shown()) << "the climb met the fly-by; best height " << PlayerHeightReader::PlayerMaxHeight();
+    EXPECT_GE(PlayerHeightReader::PlayerMaxHeight(), 68.f) << "half way up";
+    EXPECT_FALSE(m->ObstacleSpawner->activeSelf()) << "the rocks stop";
+    EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::DashEnabled, 0), 1);
+    EXPECT_EQ(rt::Time::timeScale(), 0.f) << "play waits on the panel";
+
+    pilot->SetEnabled(false);
+    engine.StepFrames(2);
+    uitest::Click(engine, panel + "/Window/Go");
+    EXPECT_FALSE(shown()) << "the panel closes";
+    EXPECT_EQ(rt::Time::timeScale(), 1.f);
+    pilot->SetEnabled(true);
+    const float met = PlayerHeightReader::PlayerMaxHeight();
+    engine.StepSeconds(15.f);
+    EXPECT_GT(PlayerHeightReader::PlayerMaxHeight(), met + 15.f) << "the climb goes on";
+    EXPECT_FALSE(m->Player->IsDoomed);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheDash, FlyByTest, ::testing::Bool(),

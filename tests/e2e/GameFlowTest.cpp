@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -190,6 +192,17 @@ TEST_F(GameFlowTest, TheAutopilotClimbsTheFirstWorldThroughTheMapAndEntersTheFir
             Click("Intro/Climb");
             ASSERT_TRUE(Until("Level_1"));
         }
+        if (level == 2) {
+            // Half way up, the dragon's fly-by grants the dash; its panel waits for the player's click.
+            const std::string panel = "DragonFlyBy/DashPanels/DashPopUpStandalone";
+            ASSERT_TRUE(UntilTrue([&] { return rt::GameObject::Find(panel) != nullptr; }, 80.f)) << "the fly-by";
+            auto* pilot = rt::GameObject::Find("Autopilot")->GetComponent<Autopilot>();
+            pilot->SetEnabled(false);
+            engine.StepFrames(2);
+            Click(panel + "/Window/Go");
+            pilot->SetEnabled(true);
+            EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::DashEnabled, 0), 1);
+        }
         ASSERT_TRUE(UntilTrue([] { return LevelEndTrigger::LevelComplete; }, 120.f)) << "the autopilot reaches the roof";
         Mediator* m = Mediator::Instance();
         ASSERT_TRUE(m && m->WinScreen);
@@ -213,10 +226,18 @@ TEST_F(GameFlowTest, TheAutopilotClimbsTheFirstWorldThroughTheMapAndEntersTheFir
     // and leads by the cutscene of the dragon's gate and the loading screen into the boss fight.
     *FirstTimeDragon::FlagFor(0) = true;  // the dragon not met yet in this run
     EnterFromTheMap(3, "Level_3");
-    ASSERT_TRUE(Until("Cutscene_3", 150.f))
+    // The dash the fly-by granted spends the run's coins and then the wallet's, so the banking is
+    // seen as the one frame where the wallet grows.
+    float banked = 0.f;
+    for (int i = 0; i < 150 * 60 && engine.activeSceneName() != "Cutscene_3"; ++i) {
+        const float before = Bank::Instance().GetWalletMoney();
+        engine.Step();
+        banked = std::max(banked, Bank::Instance().GetWalletMoney() - before);
+    }
+    ASSERT_EQ(engine.activeSceneName(), "Cutscene_3")
         << "the pre-boss roof fades into the dragon's cutscene; best " << PlayerHeightReader::PlayerMaxHeight();
     EXPECT_EQ(rt::Prefs::GetInt("Level4"), 1) << "the boss level is unlocked on the way";
-    EXPECT_GT(Bank::Instance().GetWalletMoney(), wallet) << "the climb's coins are banked without a win screen";
+    EXPECT_GT(banked, 0.f) << "the climb's coins are banked without a win screen";
     ASSERT_TRUE(UntilTrue([] { return rt::GameObject::Find("Story/Text/Continue") != nullptr; }, 3.f));
     engine.Step();
     Click("Story/Text/Continue");

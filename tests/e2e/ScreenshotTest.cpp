@@ -1,6 +1,6 @@
 // Frames of the game as a player sees them, drawn on the software renderer: the endless climb
-// (tower, the three kinds of platform, the avatar), the HUD in play, and the first level's win
-// screen. Checked for what must be visible, not for exact pixels; each frame is also saved as a PNG
+// (tower, the three kinds of platform, the avatar), the HUD in play, the first level's tower window
+// and win screen. Checked for what must be visible, not for exact pixels; each frame is also saved as a PNG
 // in the build's test folder for a person to look at.
 #include "abilities/AttackAbility.h"
 #include "abilities/AttackableTarget.h"
@@ -288,6 +288,30 @@ int Around(const rt::FrameImage& img, glm::vec3 world, int half, bool (*is)(Rgb)
             n += is({p[0], p[1], p[2]}) ? 1 : 0;
         }
     return n;
+}
+
+// The tower's window just above the avatar's start in the first level: a pane of glass in a stone
+// frame, not a dark rectangle over the picture (the avatar is hidden for the picture, as it jumps
+// in front of the window).
+TEST_F(ScreenshotTest, TheTowerWindowAboveTheStartIsGlassInAFrameNotADarkRectangle) {
+    ASSERT_TRUE(engine.LoadSceneNow("Level_1"));
+    engine.StepSeconds(1.5f);
+    Mediator* m = Mediator::Instance();
+    ASSERT_TRUE(m && m->Player);
+    rt::GameObject* window = rt::GameObject::Find("PlayRig/Tower/Segment1/Window");
+    ASSERT_NE(window, nullptr);
+    m->Player->gameObject().SetActive(false);
+    const rt::FrameImage img = Draw("level1_window");
+    const glm::vec3 at = window->transform().position();
+    const glm::vec3 centre = rt::Camera::main()->WorldToScreenPoint(at);
+    ASSERT_GT(centre.z, 0.f);
+    const int unit = static_cast<int>(rt::Camera::main()->WorldToScreenPoint(at + glm::vec3(0.f, 1.f, 0.f)).y - centre.y);
+    ASSERT_GT(unit, 8) << "the window is in view, near the middle";
+    const int x = static_cast<int>(centre.x), y = static_cast<int>(centre.y);
+    const Area window2x2{x - unit, y - unit, x + unit, y + unit};
+    const int area = 4 * unit * unit;
+    EXPECT_LT(Count(img, window2x2, [](Rgb c) { return std::max({c.r, c.g, c.b}) < 45; }), area / 20) << "no dark rectangle";
+    EXPECT_GT(Count(img, window2x2, [](Rgb c) { return c.b >= 110 && c.b > c.r + 25; }), area / 4) << "the glass";
 }
 
 // A dash in the endless climb: the avatar shoots up in a trail of icy sparks.
