@@ -1,8 +1,8 @@
 // The whole story as a new player plays it, headless from an empty save: creation and the guided
 // tutorial by clicks, every climb of the four worlds by the autopilot (a lost climb tried again by
 // its fail screen, a few times at most), every boss after the wizard's words, the cutscenes and the
-// loading screens on the way, the shop between worlds by its buttons (a life, the dash, a hat, a
-// deposit; later the dash's next level), the last dragon's way to the endless climb, and the harder
+// loading screens on the way, the dragon's fly-by that gives the dash, the shop between worlds by its
+// buttons (a life, the dash's next level, a hat, a deposit; later the dash's last level), the last dragon's way to the endless climb, and the harder
 // endless climb from the main menu. One line per scene is printed; at the end the store holds every
 // level, the finished story, the gold the run earned less what it spent, and the achievements won.
 #include <algorithm>
@@ -154,6 +154,11 @@ protected:
                 Note("the wizard spoke");
                 held = true;
             }
+            if (Active("DragonFlyBy/DashPanels/DashPopUpStandalone")) {
+                Press("DragonFlyBy/DashPanels/DashPopUpStandalone/Window/Go", 60);
+                Note("the dragon flew by");
+                held = true;
+            }
             for (const char* panel : {"PlayRig/FirstTimeTutorials/AttackPanelStandalone",
                                       "Arena/PlayRig/FirstTimeTutorials/AttackPanelStandalone"})
                 if (Active(panel)) {
@@ -266,11 +271,11 @@ TEST_F(FullStoryTest, ANewPlayerPlaysTheWholeStoryAndTheEndlessClimbs) {
             engine.StepFrames(40);
             if (level == 4) {
                 Buy("Abilities", "Abilities/Life1");
-                Buy("Abilities", "Abilities/Dash1");
+                Buy("Abilities", "Abilities/Dash2");  // the dragon's fly-by gave the first
                 Buy("Hats", "Hats/Hat1");
                 DepositAll();
             } else {
-                Buy("Abilities", "Abilities/Dash2");
+                Buy("Abilities", "Abilities/Dash3");
                 Buy("Abilities", "Abilities/Life1");
             }
             Press("Shop/Header/Back", 6);
@@ -327,7 +332,7 @@ TEST_F(FullStoryTest, ANewPlayerPlaysTheWholeStoryAndTheEndlessClimbs) {
     // than the wallet holds.
     EXPECT_GT(bank.GetInGameCollectedMoney(), 0.f);
     EXPECT_LE(bank.GetInGameCollectedMoney(), std::min(gathered, bank.GetWalletMoney()));
-    EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::CurrDashLevel), 2);
+    EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::CurrDashLevel), 3);
     EXPECT_TRUE(rt::Prefs::HasKey(std::string(ConstStrings::OwnsHatPrefix) + "1")) << "the cap is owned";
     EXPECT_EQ(rt::Prefs::GetInt(ConstStrings::CurrHatIndex), 1) << "and worn";
     for (AchievementNumber a : {AchievementNumber::DragonSlayer, AchievementNumber::DragonSlayer2, AchievementNumber::DragonSlayer3,
