@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them all, one test
-# per process, then once more all in one process in a shuffled order (QUENDRAL_SHUFFLE_SEED picks
-# the order; by default it changes every run and is printed), which shows state one test leaves
-# for another; then builds and runs them again with clang at -O2, which meets coroutine faults g++
-# lets through (and is the compiler of the phone toolchains). Both builds treat warnings as errors.
+# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them one test per
+# process (all but the long simulated climbs), with short rounds of the probes; then builds with
+# clang at -O2, which meets coroutine faults g++ lets through (and is the compiler of the phone
+# toolchains), runs the long climbs one per process and the whole suite once more in one process in
+# a shuffled order (QUENDRAL_SHUFFLE_SEED picks the order; by default it changes every run and is
+# printed), which shows state one test leaves for another; checks the .deb and gives each fuzz
+# target a minute. Both builds treat warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -29,15 +31,17 @@ python3 scripts/probe-content-fuzz.py --build build/asan --runs 12
 CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENDRAL_WERROR=ON \
   -DQUENDRAL_FUZZ=ON >/dev/null
 cmake --build build/clang -j "$jobs"
-(cd build/clang && ctest --output-on-failure -j "$jobs" --timeout 600)
+# Every test ran alone above; here the long climbs do, and the whole suite once more below.
+(cd build/clang && ctest --output-on-failure -j "$jobs" --timeout 600 -R "$long_runs")
 # Ten kills of the game and the shopper where they start quickly (scripts/soak.sh kills a hundred).
 python3 scripts/probe-kill-loop.py --build build/clang --writer-kills 0 --game-kills 5 --shop-kills 5
 # The .deb from the clang build, installed into a scratch root and started from there.
 bash scripts/check-package.sh build/clang
-# The fuzz targets (built in the clang build only) for a minute each, two at a time.
-bash scripts/fuzz.sh build/clang "${QUENDRAL_FUZZ_SECONDS:-60}" 2
+# The fuzz targets (built in the clang build only) for a minute each, all at once.
+bash scripts/fuzz.sh build/clang "${QUENDRAL_FUZZ_SECONDS:-60}" 6
 # The whole suite once more as one process in a random order: a test that leans on another's
-# leftovers fails here (one test per process hides that). In the optimised build, where it is quick.
+# leftovers fails here (one test per process hides that). In the optimised build, where it is quick,
+# and where coroutine faults of clang's optimiser would show.
 seed=${QUENDRAL_SHUFFLE_SEED:-$((RANDOM % 99999 + 1))}
 echo "All tests in one process, shuffled with QUENDRAL_SHUFFLE_SEED=$seed"
 build/clang/quendral_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
