@@ -543,7 +543,10 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::DestroyNow(GameObject& root) {
+    // The list kept from the last call, unless a destroy callback got here meanwhile.
     std::vector<GameObject*> subtree;
+    subtree.swap(subtreeScratch_);
+    subtree.clear();
     CollectSubtree(root, subtree);
     // Disable everything first, then the destroy callbacks, so none sees a half-destroyed sibling.
     if (root.activeInHierarchy()) {
@@ -575,6 +578,8 @@ void Engine::DestroyNow(GameObject& root) {
         objects_.pop_back();
         owned.reset();
     }
+    subtree.clear();
+    subtreeScratch_.swap(subtree);
 }
 
 void Engine::EndOfFrame() {
@@ -595,13 +600,13 @@ void Engine::EndOfFrame() {
     }
     // Destroy callbacks may destroy more; keep going until nothing is pending.
     for (int guard = 0; guard < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
-        auto comps = std::move(componentDestroyQueue_);
-        componentDestroyQueue_.clear();
-        for (auto& r : comps)
+        // Swapped with batches kept for the purpose, so that neither queue loses its capacity.
+        componentDestroyBatch_.swap(componentDestroyQueue_);
+        for (auto& r : componentDestroyBatch_)
             if (Component* c = r.get()) DestroyComponentNow(*c);
-        auto objs = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        for (auto& r : objs)
+        componentDestroyBatch_.clear();
+        destroyBatch_.swap(destroyQueue_);
+        for (auto& r : destroyBatch_)
             if (GameObject* o = r.get()) {
                 // A child whose ancestor goes too is destroyed with it.
                 bool ancestorPending = false;
@@ -613,6 +618,7 @@ void Engine::EndOfFrame() {
                 else
                     DestroyNow(*o);
             }
+        destroyBatch_.clear();
     }
     if (pendingScene_) {
         std::string name = *pendingScene_;

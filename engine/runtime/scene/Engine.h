@@ -228,6 +228,9 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Ref<GameObject>> destroyBatch_;
+    std::vector<Ref<Component>> componentDestroyBatch_;
+    std::vector<GameObject*> subtreeScratch_;
     struct Delayed {
         std::int64_t due;
         Ref<GameObject> object;
