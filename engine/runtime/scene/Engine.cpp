@@ -41,6 +41,7 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    DropPools();
     // Tear the scene down the same way a scene switch does, so components see their OnDestroy.
     std::vector<GameObject*> roots;
     for (const auto& o : objects_)
@@ -383,11 +384,7 @@ GameObject* Engine::InstantiatePooled(const GameObject& original, glm::vec3 posi
         if (p.original.RawForIdentity() == &original) pool = &p;
     if (pool && !pool->original) {
         // Its original is gone, and this one was made where it was: the copies are of another.
-        for (GameObject* o : pool->parked) {
-            o->pool_.reset();
-            ReviveTree(*o);
-            QueueDestroy(o, 0.f);
-        }
+        for (GameObject* o : pool->parked) Discard(*o);
         pool->parked.clear();
         pool->original = Ref<GameObject>(const_cast<GameObject*>(&original));
     }
@@ -436,6 +433,7 @@ void Engine::Park(GameObject& root) {
     }
     root.pendingDestroy = false;
     root.pool_->parked = true;
+    Unregister(root);
     pool->parked.push_back(&root);
 }
 
@@ -450,9 +448,7 @@ void Engine::ParkSubtree(GameObject& o) {
 
 bool Engine::Reuse(GameObject& copy, const GameObject& original, glm::vec3 position, glm::quat rotation) {
     if (!SameMakeUp(copy, original)) {
-        copy.pool_.reset();
-        ReviveTree(copy);
-        QueueDestroy(&copy, 0.f);
+        Discard(copy);
         return false;
     }
     reuseStorage_.clear();
@@ -464,9 +460,51 @@ bool Engine::Reuse(GameObject& copy, const GameObject& original, glm::vec3 posit
     Remake(copy, original, next);
     reuseLives_.clear();
     RemapTree(copy, copy.pool_->map);
+    Reregister(copy);
     copy.transform().SetPositionAndRotation(position, rotation);
     copy.SetActive(true);
     return true;
+}
+
+void Engine::Unregister(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    subtree.swap(subtreeScratch_);
+    subtree.clear();
+    CollectSubtree(root, subtree);
+    // As DestroyNow removes them: children before parents, each replaced by the last entry.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        const int idx = (*it)->registryIndex_;
+        std::unique_ptr<GameObject> owned = std::move(objects_[static_cast<size_t>(idx)]);
+        if (static_cast<size_t>(idx) != objects_.size() - 1) {
+            objects_[static_cast<size_t>(idx)] = std::move(objects_.back());
+            objects_[static_cast<size_t>(idx)]->registryIndex_ = idx;
+        }
+        objects_.pop_back();
+        owned->registryIndex_ = static_cast<int>(parked_.size());
+        parked_.push_back(std::move(owned));
+    }
+    subtree.clear();
+    subtreeScratch_.swap(subtree);
+}
+
+void Engine::Reregister(GameObject& o) {
+    // A new copy's objects are registered as they are made: each before its children.
+    const auto idx = static_cast<size_t>(o.registryIndex_);
+    std::unique_ptr<GameObject> owned = std::move(parked_[idx]);
+    if (idx != parked_.size() - 1) {
+        parked_[idx] = std::move(parked_.back());
+        parked_[idx]->registryIndex_ = static_cast<int>(idx);
+    }
+    parked_.pop_back();
+    Register(std::move(owned));
+    for (Transform* child : o.transform().children()) Reregister(child->gameObject());
+}
+
+void Engine::Discard(GameObject& parkedRoot) {
+    parkedRoot.pool_.reset();
+    Reregister(parkedRoot);
+    ReviveTree(parkedRoot);
+    QueueDestroy(&parkedRoot, 0.f);
 }
 
 void Engine::TakeApart(GameObject& o) {
@@ -505,12 +543,15 @@ void Engine::Remake(GameObject& o, const GameObject& original, size_t& next) {
 }
 
 void Engine::DropPools() {
-    for (Pool& p : pools_)
-        for (GameObject* o : p.parked) {
-            o->pool_.reset();
-            ReviveTree(*o);
-        }
+    // Parked components were never woken again: they go without callbacks, their trees unlinked
+    // first as DestroyNow does it.
     pools_.clear();
+    for (auto& o : parked_) {
+        o->transform_.children_.clear();
+        o->transform_.parent_ = nullptr;
+        o->registryIndex_ = -1;
+    }
+    parked_.clear();
 }
 
 // --- Destruction

@@ -201,6 +201,11 @@ private:
     // has the original's make-up.
     bool Reuse(GameObject& copy, const GameObject& original, glm::vec3 position, glm::quat rotation);
     void TakeApart(GameObject& copy);
+    // A parked tree out of the registry and back, in the order that destruction and a new copy's
+    // making would leave it (so that searches meet objects in the same order either way).
+    void Unregister(GameObject& root);
+    void Reregister(GameObject& o);
+    void Discard(GameObject& parkedRoot);
     void Remake(GameObject& copy, const GameObject& original, size_t& next);
     void DropPools();
     void DestroyComponentNow(Component& c);
@@ -241,6 +246,7 @@ private:
         std::vector<GameObject*> parked;
     };
     std::vector<Pool> pools_;
+    std::vector<std::unique_ptr<GameObject>> parked_;  // the parked trees' objects, out of the registry
     // Scratch of Reuse: each component's place and life between its destruction and its remaking.
     std::vector<void*> reuseStorage_;
     std::vector<std::shared_ptr<detail::Life>> reuseLives_;
