@@ -54,7 +54,7 @@ rt::Co Coin::DestroyParticle() {
     }
     if (renderComponent) renderComponent->SetEnabled(false);
     if (coinGetParticle) {
-        mCoinGetParticle = rt::Instantiate(*coinGetParticle, transform().position(), transform().rotation());
+        mCoinGetParticle = rt::InstantiatePooled(*coinGetParticle, transform().position(), transform().rotation());
         if (const Mediator* m = Mediator::Instance(); m && m->Tower)
             mCoinGetParticle->transform().SetParent(&m->Tower->transform(), true);
     }

@@ -29,7 +29,7 @@ void FallingObject::OnTriggerEnter(rt::Collider& other) {
         RunRecap::NoteHit(RunRecap::Cause::Rock, *player);
         player->HitByAnObstacle();
     }
-    if (TouchParticle) rt::Instantiate(*TouchParticle, transform().position(), transform().rotation());
+    if (TouchParticle) rt::InstantiatePooled(*TouchParticle, transform().position(), transform().rotation());
     if (!TouchSound.empty()) NewAudioManager::PlaySound(TouchSound, &gameObject(), -1.f);
 }
 

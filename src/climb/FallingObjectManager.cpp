@@ -65,7 +65,7 @@ rt::GameObject* FallingObjectManager::DoSpawn(const rt::GameObject& objToSpawn, 
     const glm::vec3 refPos = m && m->Player ? m->Player->transform().position() : self;
     const glm::vec3 p = MyRadius->GetProjectedPointAlongRadiusWithinRandomAngle(refPos, angle, glm::vec3(0, 1, 0));
 
-    rt::GameObject* clone = rt::Instantiate(objToSpawn, glm::vec3(p.x, self.y, p.z), glm::quat(1, 0, 0, 0));
+    rt::GameObject* clone = rt::InstantiatePooled(objToSpawn, glm::vec3(p.x, self.y, p.z), glm::quat(1, 0, 0, 0));
     rt::Transform& t = clone->transform();
     const glm::vec3 outward = t.position() - self;
     if (glm::dot(outward, outward) > 1e-12f) t.LookAt(t.position() + outward);

@@ -29,10 +29,12 @@ void LandingShadow::LateUpdate() {
     if (!mark) return;
     const glm::vec3 at = transform().position();
     const float bearing = Bearing(at);
-    rt::Engine::Get().FindAllWithTag("Platform", platforms_);
+    // One list for every mark, kept: a drop remade from a pool starts with no list of its own.
+    static std::vector<rt::GameObject*> platforms;
+    rt::Engine::Get().FindAllWithTag("Platform", platforms);
     const rt::GameObject* below = nullptr;
     float top = 0.f;
-    for (const rt::GameObject* p : platforms_) {
+    for (const rt::GameObject* p : platforms) {
         const glm::vec3 pp = p->transform().position();
         const float surface = pp.y + SurfaceHeight;
         if (surface >= at.y || (below && surface <= top)) continue;

@@ -16,7 +16,4 @@ public:
     float FarDrop = 24.f;       // the mark is smallest this far above a platform
 
     void LateUpdate() override;
-
-private:
-    std::vector<rt::GameObject*> platforms_;  // kept, so the search allocates nothing per frame
 };

@@ -80,7 +80,7 @@ rt::GameObject* PlatformSpawner::SpawnPlatform(float y, float angle) {
     const rt::GameObject* templ = Platforms[static_cast<size_t>(rt::Random::Range(0, static_cast<int>(Platforms.size())))].get();
     if (!templ) return nullptr;
     const glm::vec3 at(p.x, y, p.z);
-    rt::GameObject* clone = rt::Instantiate(*templ, at, glm::quat(1, 0, 0, 0));
+    rt::GameObject* clone = rt::InstantiatePooled(*templ, at, glm::quat(1, 0, 0, 0));
     const glm::vec3 own = transform().position();
     clone->transform().LookAt(glm::vec3(own.x, y, own.z) + (at - glm::vec3(own.x, y, own.z)) * 2.f);
     if (m && m->Tower) clone->transform().SetParent(&m->Tower->transform(), true);

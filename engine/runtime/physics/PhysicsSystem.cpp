@@ -42,6 +42,9 @@ constexpr int kProbe = 1;
 constexpr int kBody = 2;
 
 struct BodyRecord;
+struct ColliderRecord;
+using ColliderById = std::unordered_map<std::uint32_t, ColliderRecord*>;
+using BodyByObject = std::unordered_map<const GameObject*, BodyRecord*>;
 
 struct ColliderRecord {
     Collider* collider = nullptr;
@@ -65,6 +68,22 @@ struct ColliderRecord {
 
     btTransform local = btTransform::getIdentity();  // pose in the body's frame (solid parts)
     int childIndex = -1;                              // in the body's compound
+
+    ColliderById::node_type spareEntry;  // its entry in the id map while the record is spare
+
+    // As a new record, keeping what may serve the next collider: the volume (rebuilt if that
+    // collider's differs), the lists' capacity and the map entry.
+    void Retire() {
+        collider = nullptr;
+        id = 0;
+        inWorld = needsReadd = trigger = placed = false;
+        body = nullptr;
+        attachDirty = true;
+        chain.clear();
+        version = 0;
+        local = btTransform::getIdentity();
+        childIndex = -1;
+    }
 };
 
 struct Motion : btMotionState {
@@ -103,6 +122,32 @@ struct BodyRecord {
 
     unsigned writtenVersion = 0;
     bool placed = false;
+
+    BodyByObject::node_type spareEntry;  // its entry in the object map while the record is spare
+
+    // As a new record, keeping the lists' capacity and the map entry. The world's body and compound
+    // go: made anew they come from the physics engine's kept blocks, and behave as a new body's.
+    void Retire() {
+        rb = nullptr;
+        id = 0;
+        motion.pose = btTransform::getIdentity();
+        body.reset();
+        compound.reset();
+        parts.clear();
+        direct = nullptr;
+        attached.clear();
+        inWorld = hasSolids = false;
+        shapeDirty = true;
+        minSolidExtent = 0.f;
+        stepStart = btTransform::getIdentity();
+        kinematic = false;
+        mass = drag = angularDrag = -1.f;
+        constraints = RigidbodyConstraints::None;
+        constraintsApplied = false;
+        gravity = glm::vec3(std::numeric_limits<float>::quiet_NaN());
+        writtenVersion = 0;
+        placed = false;
+    }
 };
 
 }  // namespace detail
@@ -331,8 +376,12 @@ struct PhysicsSystem::Impl : BulletBlocksFirst {
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
-    std::unordered_map<std::uint32_t, ColliderRecord*> byId;
-    std::unordered_map<const GameObject*, BodyRecord*> bodyByObject;
+    detail::ColliderById byId;
+    detail::BodyByObject bodyByObject;
+    // Records of removed colliders and bodies, kept for the next ones added: objects taken out of
+    // play and put back (a pool's) come and go every few frames, and should not ask the heap.
+    std::vector<std::unique_ptr<ColliderRecord>> spareColliders;
+    std::vector<std::unique_ptr<BodyRecord>> spareBodies;
     std::uint32_t nextId = 1;
 
     std::vector<std::uint64_t> overlaps;  // sorted
@@ -411,9 +460,12 @@ struct PhysicsSystem::Impl : BulletBlocksFirst {
         }
     }
 
-    void MarkSubtreeForResolve(GameObject& root) {
-        for (Collider* c : root.GetComponentsInChildren<Collider>(true))
-            if (ColliderRecord* r = c->record()) r->attachDirty = true;
+    // Walked in place: bodies come and go with every drop.
+    static void MarkSubtreeForResolve(GameObject& root) {
+        root.ForEachComponent<Collider>([](Collider& c) {
+            if (ColliderRecord* r = c.record()) r->attachDirty = true;
+        });
+        for (Transform* child : root.transform().children()) MarkSubtreeForResolve(child->gameObject());
     }
 
     void DropPairs(std::uint32_t id) {
@@ -772,13 +824,36 @@ PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::AddCollider(Collider& collider) {
     if (collider.record()) return;
-    auto rec = std::make_unique<ColliderRecord>();
+    Impl& m = *impl_;
+    std::unique_ptr<ColliderRecord> rec;
+    if (!m.spareColliders.empty()) {
+        // One whose volume fits, if there is one: it is not rebuilt.
+        const ColliderShape want = collider.shape();
+        size_t pick = m.spareColliders.size() - 1;
+        for (size_t i = m.spareColliders.size(); i-- > 0;)
+            if (m.spareColliders[i]->shape && m.spareColliders[i]->builtShape == want) {
+                pick = i;
+                break;
+            }
+        rec = std::move(m.spareColliders[pick]);
+        m.spareColliders[pick] = std::move(m.spareColliders.back());
+        m.spareColliders.pop_back();
+    } else {
+        rec = std::make_unique<ColliderRecord>();
+    }
     rec->collider = &collider;
-    rec->id = impl_->nextId++;
-    rec->index = impl_->colliders.size();
-    impl_->byId[rec->id] = rec.get();
+    rec->id = m.nextId++;
+    rec->index = m.colliders.size();
+    if (rec->spareEntry) {
+        rec->spareEntry.key() = rec->id;
+        rec->spareEntry.mapped() = rec.get();
+        m.byId.insert(std::move(rec->spareEntry));
+        rec->spareEntry = {};
+    } else {
+        m.byId[rec->id] = rec.get();
+    }
     collider.SetRecord(rec.get());
-    impl_->colliders.push_back(std::move(rec));
+    m.colliders.push_back(std::move(rec));
 }
 
 void PhysicsSystem::RemoveCollider(Collider& collider) {
@@ -788,14 +863,17 @@ void PhysicsSystem::RemoveCollider(Collider& collider) {
     m.RemoveProbe(*r);
     Impl::Detach(*r);
     m.DropPairs(r->id);
-    m.byId.erase(r->id);
     collider.SetRecord(nullptr);
     const size_t idx = r->index;
+    std::unique_ptr<ColliderRecord> owned = std::move(m.colliders[idx]);
     if (idx != m.colliders.size() - 1) {
         m.colliders[idx] = std::move(m.colliders.back());
         m.colliders[idx]->index = idx;
     }
     m.colliders.pop_back();
+    owned->spareEntry = m.byId.extract(r->id);
+    owned->Retire();
+    m.spareColliders.push_back(std::move(owned));
 }
 
 void PhysicsSystem::AddBody(Rigidbody& body) {
@@ -806,11 +884,24 @@ void PhysicsSystem::AddBody(Rigidbody& body) {
         Log::Error("Object '" + go.name + "' has more than one rigid body; only the first moves it");
         return;
     }
-    auto rec = std::make_unique<BodyRecord>();
+    std::unique_ptr<BodyRecord> rec;
+    if (!m.spareBodies.empty()) {
+        rec = std::move(m.spareBodies.back());
+        m.spareBodies.pop_back();
+    } else {
+        rec = std::make_unique<BodyRecord>();
+    }
     rec->rb = &body;
     rec->id = m.nextId++;
     rec->index = m.bodies.size();
-    m.bodyByObject[&go] = rec.get();
+    if (rec->spareEntry) {
+        rec->spareEntry.key() = &go;
+        rec->spareEntry.mapped() = rec.get();
+        m.bodyByObject.insert(std::move(rec->spareEntry));
+        rec->spareEntry = {};
+    } else {
+        m.bodyByObject[&go] = rec.get();
+    }
     body.SetRecord(rec.get());
     m.bodies.push_back(std::move(rec));
     m.MarkSubtreeForResolve(go);
@@ -832,14 +923,17 @@ void PhysicsSystem::RemoveBody(Rigidbody& body) {
         r->needsReadd = true;
     }
     b->attached.clear();
-    m.bodyByObject.erase(&body.gameObject());
     body.SetRecord(nullptr);
     const size_t idx = b->index;
+    std::unique_ptr<BodyRecord> owned = std::move(m.bodies[idx]);
     if (idx != m.bodies.size() - 1) {
         m.bodies[idx] = std::move(m.bodies.back());
         m.bodies[idx]->index = idx;
     }
     m.bodies.pop_back();
+    owned->spareEntry = m.bodyByObject.extract(&body.gameObject());
+    owned->Retire();
+    m.spareBodies.push_back(std::move(owned));
     m.MarkSubtreeForResolve(body.gameObject());
 }
 

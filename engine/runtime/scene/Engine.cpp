@@ -41,6 +41,7 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    DropPools();
     // Tear the scene down the same way a scene switch does, so components see their OnDestroy.
     std::vector<GameObject*> roots;
     for (const auto& o : objects_)
@@ -308,6 +309,13 @@ static GameObject* CloneTree(const GameObject& src, Transform* parent, CopyMap& 
 std::vector<GameObject*> Engine::InstantiateAll(const std::vector<const GameObject*>& originals, Transform* parent,
                                                 bool worldPositionStays, Placement place) {
     CopyMap map;
+    std::vector<GameObject*> roots = CloneAll(originals, parent, worldPositionStays, place, map);
+    for (GameObject* r : roots) Awaken(*r);
+    return roots;
+}
+
+std::vector<GameObject*> Engine::CloneAll(const std::vector<const GameObject*>& originals, Transform* parent,
+                                          bool worldPositionStays, Placement place, CopyMap& map) {
     std::vector<Component*> cloned;
     std::vector<GameObject*> roots;
     ++building_;
@@ -320,8 +328,230 @@ std::vector<GameObject*> Engine::InstantiateAll(const std::vector<const GameObje
     for (Component* c : cloned)
         if (const TypeInfo* info = TypeRegistry::Of(*c)) RemapReferences(c, *info, map);
     --building_;
-    for (GameObject* r : roots) Awaken(*r);
     return roots;
+}
+
+// --- Pools
+
+namespace {
+
+// Whether `copy` is still made up as a copy of `original` is: objects of the same names and
+// components of the same types (each with an in-place copy), in the same order.
+bool SameMakeUp(const GameObject& copy, const GameObject& original) {
+    const auto& mine = copy.components();
+    const auto& theirs = original.components();
+    if (mine.size() != theirs.size() || copy.name != original.name) return false;
+    for (size_t i = 0; i < mine.size(); ++i) {
+        const Component& a = *mine[i];
+        const Component& b = *theirs[i];
+        const TypeInfo* info = TypeRegistry::Of(b);
+        if (typeid(a) != typeid(b) || !info || !info->cloneAt || a.isActiveAndEnabled()) return false;
+    }
+    const auto& kids = copy.transform().children();
+    const auto& theirKids = original.transform().children();
+    if (kids.size() != theirKids.size()) return false;
+    for (size_t i = 0; i < kids.size(); ++i)
+        if (!SameMakeUp(kids[i]->gameObject(), theirKids[i]->gameObject())) return false;
+    return true;
+}
+
+void ReviveTree(GameObject& o) {
+    o.Revive();
+    for (Transform* c : o.transform().children()) ReviveTree(c->gameObject());
+}
+
+// After every destroy callback of the tree has run (each may still reach the others).
+void RetireTree(GameObject& o) {
+    o.MarkDead();
+    for (const auto& c : o.components()) {
+        c->MarkDead();
+        c->engineState().awoken = false;  // no second OnDestroy when it is destroyed for good
+    }
+    for (Transform* child : o.transform().children()) RetireTree(child->gameObject());
+}
+
+void RemapTree(GameObject& o, const CopyMap& map) {
+    for (const auto& c : o.components())
+        if (const TypeInfo* info = TypeRegistry::Of(*c)) RemapReferences(c.get(), *info, map);
+    for (Transform* child : o.transform().children()) RemapTree(child->gameObject(), map);
+}
+
+}  // namespace
+
+GameObject* Engine::InstantiatePooled(const GameObject& original, glm::vec3 position, glm::quat rotation) {
+    Pool* pool = nullptr;
+    for (Pool& p : pools_)
+        if (p.original.RawForIdentity() == &original) pool = &p;
+    if (pool && !pool->original) {
+        // Its original is gone, and this one was made where it was: the copies are of another.
+        for (GameObject* o : pool->parked) Discard(*o);
+        pool->parked.clear();
+        pool->original = Ref<GameObject>(const_cast<GameObject*>(&original));
+    }
+    while (pool && !pool->parked.empty()) {
+        GameObject* copy = pool->parked.back();
+        pool->parked.pop_back();
+        copy->pool_->parked = false;
+        if (Reuse(*copy, original, position, rotation)) return copy;
+    }
+    if (!pool) pools_.push_back({Ref<GameObject>(const_cast<GameObject*>(&original)), {}});
+    auto record = std::make_unique<PoolRecord>();
+    record->original = Ref<GameObject>(const_cast<GameObject*>(&original));
+    GameObject* copy = CloneAll({&original}, nullptr, true, Placement{true, position, rotation}, record->map).front();
+    copy->pool_ = std::move(record);
+    Awaken(*copy);
+    return copy;
+}
+
+int Engine::pooledCount() const {
+    size_t n = 0;
+    for (const Pool& p : pools_) n += p.parked.size();
+    return static_cast<int>(n);
+}
+
+void Engine::Park(GameObject& root) {
+    Pool* pool = nullptr;
+    for (Pool& p : pools_)
+        if (p.original && p.original.RawForIdentity() == root.pool_->original.RawForIdentity()) pool = &p;
+    if (!pool) {
+        DestroyNow(root);
+        return;
+    }
+    // As DestroyNow does it: everything disabled first, then the destroy callbacks, and the copy
+    // leaves its parent; then every reference to it finds it gone.
+    if (root.activeInHierarchy()) {
+        root.activeSelf_ = false;
+        root.RefreshActivation();
+    }
+    root.activeSelf_ = false;
+    ParkSubtree(root);
+    RetireTree(root);
+    if (Transform* p = root.transform().parent()) {
+        root.transform_.parent_ = nullptr;
+        std::erase(p->children_, &root.transform());
+        root.transform_.MarkDirty();
+    }
+    root.pendingDestroy = false;
+    root.pool_->parked = true;
+    Unregister(root);
+    pool->parked.push_back(&root);
+}
+
+void Engine::ParkSubtree(GameObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        scheduler_.StopAllOf(c);
+        if (c->engineState().awoken) c->OnDestroy();
+    }
+    for (size_t i = 0; i < o.transform().children().size(); ++i) ParkSubtree(o.transform().children()[i]->gameObject());
+}
+
+bool Engine::Reuse(GameObject& copy, const GameObject& original, glm::vec3 position, glm::quat rotation) {
+    if (!SameMakeUp(copy, original)) {
+        Discard(copy);
+        return false;
+    }
+    reuseStorage_.clear();
+    reuseLives_.clear();
+    TakeApart(copy);
+    // The internal references went with the components: an object no one else points at keeps its life.
+    ReviveTree(copy);
+    size_t next = 0;
+    Remake(copy, original, next);
+    reuseLives_.clear();
+    RemapTree(copy, copy.pool_->map);
+    Reregister(copy);
+    copy.transform().SetPositionAndRotation(position, rotation);
+    copy.SetActive(true);
+    return true;
+}
+
+void Engine::Unregister(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    subtree.swap(subtreeScratch_);
+    subtree.clear();
+    CollectSubtree(root, subtree);
+    // As DestroyNow removes them: children before parents, each replaced by the last entry.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        const int idx = (*it)->registryIndex_;
+        std::unique_ptr<GameObject> owned = std::move(objects_[static_cast<size_t>(idx)]);
+        if (static_cast<size_t>(idx) != objects_.size() - 1) {
+            objects_[static_cast<size_t>(idx)] = std::move(objects_.back());
+            objects_[static_cast<size_t>(idx)]->registryIndex_ = idx;
+        }
+        objects_.pop_back();
+        owned->registryIndex_ = static_cast<int>(parked_.size());
+        parked_.push_back(std::move(owned));
+    }
+    subtree.clear();
+    subtreeScratch_.swap(subtree);
+}
+
+void Engine::Reregister(GameObject& o) {
+    // A new copy's objects are registered as they are made: each before its children.
+    const auto idx = static_cast<size_t>(o.registryIndex_);
+    std::unique_ptr<GameObject> owned = std::move(parked_[idx]);
+    if (idx != parked_.size() - 1) {
+        parked_[idx] = std::move(parked_.back());
+        parked_[idx]->registryIndex_ = static_cast<int>(idx);
+    }
+    parked_.pop_back();
+    Register(std::move(owned));
+    for (Transform* child : o.transform().children()) Reregister(child->gameObject());
+}
+
+void Engine::Discard(GameObject& parkedRoot) {
+    parkedRoot.pool_.reset();
+    Reregister(parkedRoot);
+    ReviveTree(parkedRoot);
+    QueueDestroy(&parkedRoot, 0.f);
+}
+
+void Engine::TakeApart(GameObject& o) {
+    for (const auto& c : o.components_) {
+        Component* p = c.get();
+        reuseStorage_.push_back(dynamic_cast<void*>(p));
+        reuseLives_.push_back(p->LifeToken());
+        p->~Component();
+    }
+    for (Transform* child : o.transform().children()) TakeApart(child->gameObject());
+}
+
+void Engine::Remake(GameObject& o, const GameObject& original, size_t& next) {
+    o.tag = original.tag;
+    o.layer = original.layer;
+    o.keepOnLoad = false;
+    o.pendingDestroy = false;
+    if (o.transform().parent()) o.activeSelf_ = original.activeSelf();  // the root is woken by its caller
+    o.transform_.SetLocalPosition(original.transform().localPosition());
+    o.transform_.SetLocalRotation(original.transform().localRotation());
+    o.transform_.SetLocalScale(original.transform().localScale());
+    for (size_t i = 0; i < o.components_.size(); ++i, ++next) {
+        Component& from = *original.components_[i];
+        const TypeInfo* info = TypeRegistry::Of(from);
+        if (reuseLives_[next].use_count() == 1) detail::t_spareLife = std::move(reuseLives_[next]);
+        Component* made = info->cloneAt(reuseStorage_[next], from);
+        detail::t_spareLife.reset();
+        made->engineState().callbacks = from.engineState().callbacks | info->callbacks;
+        made->AttachTo(&o);
+        (void)o.components_[i].release();
+        o.components_[i].reset(made);
+    }
+    const auto& kids = o.transform().children();
+    for (size_t i = 0; i < kids.size(); ++i)
+        Remake(kids[i]->gameObject(), original.transform().children()[i]->gameObject(), next);
+}
+
+void Engine::DropPools() {
+    // Parked components were never woken again: they go without callbacks, their trees unlinked
+    // first as DestroyNow does it.
+    pools_.clear();
+    for (auto& o : parked_) {
+        o->transform_.children_.clear();
+        o->transform_.parent_ = nullptr;
+        o->registryIndex_ = -1;
+    }
+    parked_.clear();
 }
 
 // --- Destruction
@@ -354,7 +584,10 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::DestroyNow(GameObject& root) {
+    // The list kept from the last call, unless a destroy callback got here meanwhile.
     std::vector<GameObject*> subtree;
+    subtree.swap(subtreeScratch_);
+    subtree.clear();
     CollectSubtree(root, subtree);
     // Disable everything first, then the destroy callbacks, so none sees a half-destroyed sibling.
     if (root.activeInHierarchy()) {
@@ -386,6 +619,8 @@ void Engine::DestroyNow(GameObject& root) {
         objects_.pop_back();
         owned.reset();
     }
+    subtree.clear();
+    subtreeScratch_.swap(subtree);
 }
 
 void Engine::EndOfFrame() {
@@ -406,20 +641,25 @@ void Engine::EndOfFrame() {
     }
     // Destroy callbacks may destroy more; keep going until nothing is pending.
     for (int guard = 0; guard < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
-        auto comps = std::move(componentDestroyQueue_);
-        componentDestroyQueue_.clear();
-        for (auto& r : comps)
+        // Swapped with batches kept for the purpose, so that neither queue loses its capacity.
+        componentDestroyBatch_.swap(componentDestroyQueue_);
+        for (auto& r : componentDestroyBatch_)
             if (Component* c = r.get()) DestroyComponentNow(*c);
-        auto objs = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        for (auto& r : objs)
+        componentDestroyBatch_.clear();
+        destroyBatch_.swap(destroyQueue_);
+        for (auto& r : destroyBatch_)
             if (GameObject* o = r.get()) {
                 // A child whose ancestor goes too is destroyed with it.
                 bool ancestorPending = false;
                 for (Transform* t = o->transform().parent(); t; t = t->parent())
                     if (t->gameObject().pendingDestroy) ancestorPending = true;
-                if (!ancestorPending) DestroyNow(*o);
+                if (ancestorPending) continue;
+                if (o->pool_ && o->pool_->original && !o->keepOnLoad)
+                    Park(*o);
+                else
+                    DestroyNow(*o);
             }
+        destroyBatch_.clear();
     }
     if (pendingScene_) {
         std::string name = *pendingScene_;
@@ -459,6 +699,7 @@ bool Engine::LoadSceneNow(std::string_view name) {
 }
 
 void Engine::SwitchTo(std::unique_ptr<SceneData> scene) {
+    DropPools();
     std::vector<GameObject*> leaving;
     for (const auto& o : objects_)
         if (!o->transform().parent() && !o->keepOnLoad) leaving.push_back(o.get());

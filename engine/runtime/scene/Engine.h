@@ -19,6 +19,7 @@
 #pragma once
 
 #include "runtime/scene/GameObject.h"
+#include "runtime/scene/ReferenceRemap.h"
 #include "runtime/sequence/Sequence.h"
 
 #include <array>
@@ -66,6 +67,14 @@ public:
     virtual void DrawOverlay() {}
     // After a new scene's objects have been created and enabled.
     virtual void SceneLoaded() {}
+};
+
+// What a copy made by InstantiatePooled keeps: its original, and which of the copy's objects and
+// components stands for each of the original's (the references are pointed there again on reuse).
+struct PoolRecord {
+    Ref<GameObject> original;
+    CopyMap map;
+    bool parked = false;
 };
 
 // A scene, prepared and checked before the running one is torn down: prototype object trees
@@ -147,6 +156,10 @@ public:
                                             bool worldPositionStays) {
         return InstantiateAll(originals, parent, worldPositionStays, Placement{});
     }
+    // See rt::InstantiatePooled.
+    GameObject* InstantiatePooled(const GameObject& original, glm::vec3 position, glm::quat rotation);
+    // Copies put aside for reuse, for tests and measurements.
+    int pooledCount() const;
 
     // --- Objects
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -179,6 +192,22 @@ private:
     void Compact(int slot);
     void EndOfFrame();
     void DestroyNow(GameObject& root);
+    std::vector<GameObject*> CloneAll(const std::vector<const GameObject*>& originals, Transform* parent,
+                                      bool worldPositionStays, Placement place, CopyMap& map);
+    // A pooled copy's destruction: out of play and out of every reference's reach, kept for reuse.
+    void Park(GameObject& root);
+    void ParkSubtree(GameObject& o);
+    // Remakes a parked copy as a new one of `original`; false (and destroyed) when it no longer
+    // has the original's make-up.
+    bool Reuse(GameObject& copy, const GameObject& original, glm::vec3 position, glm::quat rotation);
+    void TakeApart(GameObject& copy);
+    // A parked tree out of the registry and back, in the order that destruction and a new copy's
+    // making would leave it (so that searches meet objects in the same order either way).
+    void Unregister(GameObject& root);
+    void Reregister(GameObject& o);
+    void Discard(GameObject& parkedRoot);
+    void Remake(GameObject& copy, const GameObject& original, size_t& next);
+    void DropPools();
     void DestroyComponentNow(Component& c);
     void SwitchTo(std::unique_ptr<SceneData> scene);
     // Runs `f` on every system in table order; systems made meanwhile join in the next phase.
@@ -204,11 +233,23 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Ref<GameObject>> destroyBatch_;
+    std::vector<Ref<Component>> componentDestroyBatch_;
+    std::vector<GameObject*> subtreeScratch_;
     struct Delayed {
         std::int64_t due;
         Ref<GameObject> object;
     };
     std::vector<Delayed> delayedDestroys_;
+    struct Pool {
+        Ref<GameObject> original;
+        std::vector<GameObject*> parked;
+    };
+    std::vector<Pool> pools_;
+    std::vector<std::unique_ptr<GameObject>> parked_;  // the parked trees' objects, out of the registry
+    // Scratch of Reuse: each component's place and life between its destruction and its remaking.
+    std::vector<void*> reuseStorage_;
+    std::vector<std::shared_ptr<detail::Life>> reuseLives_;
     static constexpr size_t kSystemPlaces = static_cast<size_t>(SystemPlace::Count);
     std::array<std::unique_ptr<System>, kSystemPlaces> systems_;
     std::uint32_t systemsMade_ = 0;  // bit per place

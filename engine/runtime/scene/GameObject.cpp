@@ -104,6 +104,10 @@ GameObject* Instantiate(const GameObject& original, glm::vec3 position, glm::qua
     return roots.empty() ? nullptr : roots.front();
 }
 
+GameObject* InstantiatePooled(const GameObject& original, glm::vec3 position, glm::quat rotation) {
+    return Engine::Get().InstantiatePooled(original, position, rotation);
+}
+
 void Destroy(GameObject* object, float delaySeconds) {
     if (Engine* e = Engine::TryGet()) e->QueueDestroy(object, delaySeconds);
 }

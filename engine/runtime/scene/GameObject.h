@@ -17,6 +17,7 @@ namespace rt {
 
 class Component;
 class Engine;
+struct PoolRecord;
 
 class GameObject : public Object {
 public:
@@ -76,6 +77,7 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> ownedChildren_;  // prototypes only
+    std::unique_ptr<PoolRecord> pool_;                        // copies made by InstantiatePooled
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool prototype_ = false;
@@ -89,6 +91,11 @@ GameObject* Instantiate(const GameObject& original, glm::vec3 position, glm::qua
                         Transform* parent = nullptr);
 template <class T>
 T* Instantiate(const T& originalComponent, Transform* parent = nullptr);
+// The same as Instantiate with a placement, for what is made and destroyed all through play: such a
+// copy, destroyed, is put aside, and a later call for the same original remakes it in place as a
+// new copy would be (its components copied from the original anew, new to every reference), so
+// that doing so asks the heap for nothing.
+GameObject* InstantiatePooled(const GameObject& original, glm::vec3 position, glm::quat rotation);
 
 // Destroys at the end of the frame (or after `delaySeconds` of game time).
 void Destroy(GameObject* object, float delaySeconds = 0.f);

@@ -14,14 +14,25 @@ namespace detail {
 struct Life {
     bool alive = true;
 };
+
+// A life that no reference holds any more, taken by the next object made on this thread instead
+// of a new one: the engine sets it while it remakes a pooled copy's component in place.
+inline thread_local std::shared_ptr<Life> t_spareLife;
+
+inline std::shared_ptr<Life> NewLife() {
+    if (!t_spareLife) return std::make_shared<Life>();
+    std::shared_ptr<Life> life = std::move(t_spareLife);
+    life->alive = true;
+    return life;
+}
 }  // namespace detail
 
 // Base of everything a reference can point at.
 class Object {
 public:
-    Object() : life_(std::make_shared<detail::Life>()) {}
+    Object() : life_(detail::NewLife()) {}
     // A copy is a new object with a life of its own.
-    Object(const Object&) : life_(std::make_shared<detail::Life>()) {}
+    Object(const Object&) : life_(detail::NewLife()) {}
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() { life_->alive = false; }
 
@@ -29,8 +40,15 @@ public:
     // True until destruction takes effect (the end of the frame in which it was asked for).
     bool IsAlive() const { return life_->alive; }
 
-protected:
+    // Engine bookkeeping (pools): an object put aside looks destroyed to every reference, and comes
+    // back as a new object, which the references to the old one do not reach.
     void MarkDead() { life_->alive = false; }
+    void Revive() {
+        if (life_.use_count() == 1)
+            life_->alive = true;
+        else
+            life_ = std::make_shared<detail::Life>();
+    }
 
 private:
     std::shared_ptr<detail::Life> life_;

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -88,6 +89,8 @@ struct TypeInfo {
     std::uint8_t callbacks = 0;  // components only: CallbackMask bits the class overrides
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
+    // The same copy made in `storage`, where a component of this type was destroyed (a pool's reuse).
+    Component* (*cloneAt)(void* storage, const Component& original) = nullptr;
     // Asset types only: the asset of that name, or null.
     std::function<std::shared_ptr<const void>(std::string_view)> findAsset;
 
@@ -251,8 +254,12 @@ TypeBuilder<T> RegisterComponent(std::string name) {
     info.callbacks = detail::CallbackMaskOf<T>();
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-    if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>)
+    if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>) {
         info.clone = [](const Component& c) { return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c))); };
+        info.cloneAt = [](void* storage, const Component& c) -> Component* {
+            return ::new (storage) T(static_cast<const T&>(c));
+        };
+    }
     return TypeBuilder<T>(info);
 }
 
