@@ -2,8 +2,8 @@
 # Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them one test per
 # process (all but the long simulated climbs), with short rounds of the probes; then builds with
 # clang at -O2, which meets coroutine faults g++ lets through (and is the compiler of the phone
-# toolchains), runs the long climbs one per process and the whole suite once more in one process in
-# a shuffled order (QUENDRAL_SHUFFLE_SEED picks the order; by default it changes every run and is
+# toolchains), runs the long climbs one per process and the rest of the suite once more in one process
+# in a shuffled order (QUENDRAL_SHUFFLE_SEED picks the order; by default it changes every run and is
 # printed), which shows state one test leaves for another; checks the .deb and gives each fuzz
 # target a minute. Both builds treat warnings as errors.
 set -euo pipefail
@@ -41,7 +41,9 @@ bash scripts/check-package.sh build/clang
 bash scripts/fuzz.sh build/clang "${QUENDRAL_FUZZ_SECONDS:-60}" 6
 # The whole suite once more as one process in a random order: a test that leans on another's
 # leftovers fails here (one test per process hides that). In the optimised build, where it is quick,
-# and where coroutine faults of clang's optimiser would show.
+# and where coroutine faults of clang's optimiser would show. The long climbs ran alone just above;
+# left in, they would make this run most of CI's time on two cores.
 seed=${QUENDRAL_SHUFFLE_SEED:-$((RANDOM % 99999 + 1))}
-echo "All tests in one process, shuffled with QUENDRAL_SHUFFLE_SEED=$seed"
-build/clang/quendral_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1
+echo "All tests but the long climbs in one process, shuffled with QUENDRAL_SHUFFLE_SEED=$seed"
+long_filter=-*TwentyMinutesOfEndless*:*FullStoryTest*:*AbilitiesPlay.*:*ClimbingLevelsTest*:*AutopilotClimbsTheEndlessTower*
+build/clang/quendral_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 --gtest_filter="$long_filter"
