@@ -99,13 +99,17 @@ MeshPtr MakeMesh(std::string_view text, std::string& error, std::string* unitRec
         unit = "sphere(radius=1, rings=" + std::to_string(rings) + round(segments, smooth);
         scale = glm::vec3(radius);
     } else if (k == "cylinder" || k == "cone") {
-        s.AllowOnly({"radius", "height", "segments", "smooth"});
         const bool cylinder = k == "cylinder";
+        if (cylinder) s.AllowOnly({"radius", "height", "segments", "smooth", "hole"});
+        else s.AllowOnly({"radius", "height", "segments", "smooth"});
         const float radius = s.Number("radius", 0.5f), height = s.Number("height", cylinder ? 2.f : 1.f);
         const int segments = s.Int("segments", 16, 3, kMaxSegments);
         const bool smooth = s.Flag("smooth", false);
-        m = cylinder ? Primitives::Cylinder(radius, height, segments, smooth) : Primitives::Cone(radius, height, segments, smooth);
+        const float hole = cylinder ? s.Number("hole", 0.f) : 0.f;
+        m = cylinder ? Primitives::Cylinder(radius, height, segments, smooth, hole) : Primitives::Cone(radius, height, segments, smooth);
         unit = k + "(radius=1, height=1" + round(segments, smooth);
+        // The hole in proportion to the radius, at unit size.
+        if (hole > 0.f && radius > 0.f) unit.insert(unit.size() - 1, ", hole=" + std::to_string(hole / radius));
         scale = {radius, height, radius};
     } else if (k == "capsule") {
         s.AllowOnly({"radius", "height", "segments", "rings", "smooth"});

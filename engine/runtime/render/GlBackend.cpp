@@ -16,9 +16,11 @@
 namespace rt {
 namespace {
 
-// The lit family, one program per variant (see LitKey), made on first use. VERTEX_LIGHT lights
-// the corners (flat faces, whose light is the same all over, and unlit materials); TEXTURED samples
-// the main texture; FOG mixes in the fog by each pixel's distance.
+// The lit family, one program per variant (see the kVertexLight bits), made on first use.
+// VERTEX_LIGHT finds the light's angle at the corners (meshes whose faces' corners face nearly the
+// same way, see CornersAgree, and unlit materials); TEXTURED samples the main texture; FOG mixes in
+// the fog by depth along the view. Depth is straight across a face, so the fog's share found at
+// the corners is each pixel's own, clamped per pixel.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -40,13 +42,16 @@ out vec2 vUv;
 #endif
 #ifdef FOG
 uniform vec3 uCameraPos;
-out vec3 vView;
+uniform vec3 uCameraForward;
+uniform vec3 uFog;  // start, end
+out float vFog;
 #endif
 #ifdef VERTEX_LIGHT
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uLit;
+flat out vec3 vShade;
 #else
 out vec3 vNormal;
 #endif
@@ -55,8 +60,12 @@ void main() {
     gl_Position = uViewProj * world;
     vec3 n = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
 #ifdef VERTEX_LIGHT
-    float diffuse = max(dot(normalize(n), -uLightDir), 0.0);
+    // The light of the corner's angle, unclamped: blended across the face it is the light of the
+    // blended normal (short of that normal's length). The clamp to no light, where the light
+    // passes the edge of a shape, is the pixel's: at least the colour in shade.
+    float diffuse = dot(normalize(n), -uLightDir);
     vColor = vec4(iColor.rgb * mix(vec3(1.0), uAmbient + uLightColor * diffuse, uLit), iColor.a);
+    vShade = iColor.rgb * mix(vec3(1.0), uAmbient, uLit);
 #else
     vNormal = n;
     vColor = iColor;
@@ -65,7 +74,7 @@ void main() {
     vUv = aUv * uUv.xy + uUv.zw;
 #endif
 #ifdef FOG
-    vView = world.xyz - uCameraPos;
+    vFog = (uFog.y - dot(world.xyz - uCameraPos, uCameraForward)) / (uFog.y - uFog.x);
 #endif
 }
 )";
@@ -77,11 +86,12 @@ in vec2 vUv;
 uniform sampler2D uTex;
 #endif
 #ifdef FOG
-in vec3 vView;
-uniform vec3 uFog;  // start, end
+in float vFog;
 uniform vec3 uFogColor;
 #endif
-#ifndef VERTEX_LIGHT
+#ifdef VERTEX_LIGHT
+flat in vec3 vShade;
+#else
 in vec3 vNormal;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -90,20 +100,20 @@ uniform float uLit;
 #endif
 out vec4 fragColor;
 void main() {
-#ifdef TEXTURED
-    vec4 albedo = texture(uTex, vUv) * vColor;
+#ifdef VERTEX_LIGHT
+    vec4 lit = vec4(max(vColor.rgb, vShade), vColor.a);
 #else
-    vec4 albedo = vColor;
+    float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
+    vec4 lit = vec4(vColor.rgb * mix(vec3(1.0), uAmbient + uLightColor * diffuse, uLit), vColor.a);
+#endif
+#ifdef TEXTURED
+    vec4 albedo = texture(uTex, vUv) * lit;
+#else
+    vec4 albedo = lit;
 #endif
     vec3 c = albedo.rgb;
-#ifndef VERTEX_LIGHT
-    float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
-    c *= mix(vec3(1.0), uAmbient + uLightColor * diffuse, uLit);
-#endif
 #ifdef FOG
-    // Distance per pixel: interpolated from the corners of a large face it would come out too far.
-    float dist = length(vView);
-    c = mix(uFogColor, c, clamp((uFog.y - dist) / (uFog.y - uFog.x), 0.0, 1.0));
+    c = mix(uFogColor, c, clamp(vFog, 0.0, 1.0));
 #endif
     fragColor = vec4(c, albedo.a);
 }
@@ -141,14 +151,17 @@ uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
 #ifdef FOG
-out vec3 vWorld;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
+uniform vec3 uFog;
+out float vFog;
 #endif
 void main() {
     gl_Position = uViewProj * vec4(aPos, 1.0);
     vUv = aUv;
     vColor = aColor;
 #ifdef FOG
-    vWorld = aPos;
+    vFog = (uFog.y - dot(aPos - uCameraPos, uCameraForward)) / (uFog.y - uFog.x);
 #endif
 }
 )";
@@ -158,17 +171,14 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 #ifdef FOG
-in vec3 vWorld;
-uniform vec3 uCameraPos;
-uniform vec3 uFog;
+in float vFog;
 uniform vec3 uFogColor;
 #endif
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTex, vUv) * vColor;
 #ifdef FOG
-    float dist = length(vWorld - uCameraPos);
-    c.rgb = mix(uFogColor, c.rgb, clamp((uFog.y - dist) / (uFog.y - uFog.x), 0.0, 1.0));
+    c.rgb = mix(uFogColor, c.rgb, clamp(vFog, 0.0, 1.0));
 #endif
     fragColor = c;
 }
@@ -182,6 +192,7 @@ in vec2 vUv;
 in vec3 vWorld;
 in vec4 vColor;
 uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
 uniform float _StartSeed;
@@ -201,7 +212,7 @@ void main() {
     float core = 1.0 - smoothstep(0.025, 0.07, dx);
     float glow = exp(-dx * 11.0) * 0.85;
     vec3 c = mix(vColor.rgb, vec3(1.0), core);
-    float dist = length(vWorld - uCameraPos);
+    float dist = dot(vWorld - uCameraPos, uCameraForward);
     if (uFog.z > 0.5) c = mix(uFogColor, c, clamp((uFog.y - dist) / (uFog.y - uFog.x), 0.0, 1.0));
     fragColor = vec4(c, clamp(core + glow, 0.0, 1.0) * vColor.a);
 }
@@ -222,7 +233,7 @@ struct Instance {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
-    bool flat = false;  // the three corners of every triangle share one normal
+    bool cornerLight = false;  // lit per corner with no visible difference (see CornersAgree)
     const Mesh* raw = nullptr;
     std::weak_ptr<const Mesh> owner;
 };
@@ -237,7 +248,7 @@ struct GpuTexture {
 struct Program {
     GLuint id = 0;
     bool failed = false;  // linking was tried and failed: not tried again
-    GLint viewProj = -1, uv = -1, cameraPos = -1, tex = -1, lightDir = -1,
+    GLint viewProj = -1, uv = -1, cameraPos = -1, cameraForward = -1, tex = -1, lightDir = -1,
           lightColor = -1, ambient = -1, fog = -1, fogColor = -1, lit = -1;
     // Where the program reads a material's named float (-1: it does not), looked up once a name.
     std::vector<std::pair<std::string, GLint>> floatUniforms;
@@ -298,6 +309,7 @@ bool Link(Program& p, const std::string& header, const char* vs, const char* fs,
     p.viewProj = loc("uViewProj");
     p.uv = loc("uUv");
     p.cameraPos = loc("uCameraPos");
+    p.cameraForward = loc("uCameraForward");
     p.tex = loc("uTex");
     p.lightDir = loc("uLightDir");
     p.lightColor = loc("uLightColor");
@@ -310,10 +322,24 @@ bool Link(Program& p, const std::string& header, const char* vs, const char* fs,
     return true;
 }
 
-bool FlatShaded(const Mesh& m) {
+// Whether the corners of every triangle face within kCornerSpreadDegrees of one another. The
+// light's angle blended from such corners is the blended normal's, short by at most
+// 1 - cos(spread / 2) of full light, half a percent (about one level of 255): flat faces, and
+// smooth shapes of many segments such as the tower, are lit the same per corner as per pixel, for
+// less work per pixel.
+constexpr float kCornerSpreadDegrees = 12.f;
+
+bool CornersAgree(const Mesh& m) {
+    const float least = std::cos(glm::radians(kCornerSpreadDegrees));
+    auto agree = [&](glm::vec3 a, glm::vec3 b) {
+        if (a == b) return true;
+        const float la = glm::length(a), lb = glm::length(b);
+        return la > 0.f && lb > 0.f && glm::dot(a, b) >= least * la * lb;
+    };
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-        const glm::vec3 n = m.vertices[m.indices[t]].normal;
-        if (m.vertices[m.indices[t + 1]].normal != n || m.vertices[m.indices[t + 2]].normal != n) return false;
+        const glm::vec3 a = m.vertices[m.indices[t]].normal, b = m.vertices[m.indices[t + 1]].normal,
+                        c = m.vertices[m.indices[t + 2]].normal;
+        if (!agree(a, b) || !agree(b, c) || !agree(a, c)) return false;
     }
     return true;
 }
@@ -400,13 +426,13 @@ struct GlBackend::Impl {
     }
 
     // The program that draws `item` of mesh `g`: the lightning strip, or the lit variant that needs
-    // no more than the item does (light per corner on flat faces, no texture read without a
+    // no more than the item does (light per corner where corners agree, no texture read without a
     // texture, no fog for what lies wholly nearer than where the fog begins).
     Program* ProgramFor(const DrawItem& item, const GpuMesh& g) {
         const Material& mat = *item.material;
         if (mat.shader == "lightning") return Made(lightning, "", kStripVertex, kLightningFragment, "lightning");
         unsigned key = 0;
-        if (g.flat || mat.shader == "unlit") key |= kVertexLight;
+        if (g.cornerLight || mat.shader == "unlit") key |= kVertexLight;
         if (mat.mainTexture) key |= kTextured;
         if (frame->fog && item.farthest > frame->fogStart) key |= kFog;
         return LitProgram(key);
@@ -539,7 +565,7 @@ struct GlBackend::Impl {
                      static_cast<GLsizeiptr>(sound ? m.indices.size() * sizeof(std::uint32_t) : 0), m.indices.data(),
                      GL_STATIC_DRAW);
         g.count = sound ? static_cast<GLsizei>(m.indices.size() / 3 * 3) : 0;
-        g.flat = sound && FlatShaded(m);
+        g.cornerLight = sound && CornersAgree(m);
     }
 
     // Frees the GPU copies of assets that no longer exist.
@@ -642,6 +668,7 @@ struct GlBackend::Impl {
         glUseProgram(p.id);
         glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
         glUniform3fv(p.cameraPos, 1, glm::value_ptr(f.cameraPosition));
+        glUniform3fv(p.cameraForward, 1, glm::value_ptr(f.cameraForward));
         glUniform3fv(p.lightDir, 1, glm::value_ptr(f.lightDirection));
         glUniform3fv(p.lightColor, 1, glm::value_ptr(f.lightColor));
         glUniform3fv(p.ambient, 1, glm::value_ptr(f.ambient));
@@ -714,6 +741,7 @@ struct GlBackend::Impl {
         bound = p;
         glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
         glUniform3fv(p->cameraPos, 1, glm::value_ptr(f.cameraPosition));
+        glUniform3fv(p->cameraForward, 1, glm::value_ptr(f.cameraForward));
         glActiveTexture(GL_TEXTURE0);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);

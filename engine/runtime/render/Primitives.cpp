@@ -72,18 +72,30 @@ void LatLong(Builder& b, float radius, int segments, const std::vector<float>& l
     }
 }
 
-// A disc at height y facing up (+y) or down.
-void Disc(Builder& b, float radius, float y, int segments, bool up, float a0 = 0.f, float a1 = 2.f * kPi) {
+// A disc at height y facing up (+y) or down; with a hole, a ring from `hole` out to `radius`. The
+// texture lies across it as on the whole disc.
+void Disc(Builder& b, float radius, float y, int segments, bool up, float hole = 0.f) {
     const glm::vec3 n{0.f, up ? 1.f : -1.f, 0.f};
-    const std::uint32_t c = b.V({0.f, y, 0.f}, n, {0.5f, 0.5f});
-    std::vector<std::uint32_t> ring;
+    auto corner = [&](float r, float phi) {
+        const float f = 0.5f * r / radius;
+        return b.V(Around(r, phi, y), n, {0.5f + f * std::sin(phi), 0.5f + f * std::cos(phi)});
+    };
+    std::vector<std::uint32_t> outer, inner;
     for (int j = 0; j <= segments; ++j) {
-        const float phi = a0 + (a1 - a0) * static_cast<float>(j) / static_cast<float>(segments);
-        ring.push_back(b.V(Around(radius, phi, y), n, {0.5f + 0.5f * std::sin(phi), 0.5f + 0.5f * std::cos(phi)}));
+        const float phi = 2.f * kPi * static_cast<float>(j) / static_cast<float>(segments);
+        outer.push_back(corner(radius, phi));
+        if (hole > 0.f) inner.push_back(corner(hole, phi));
     }
-    for (int j = 0; j < segments; ++j) {
-        if (up) b.Tri(c, ring[static_cast<size_t>(j)], ring[static_cast<size_t>(j + 1)]);
-        else b.Tri(c, ring[static_cast<size_t>(j + 1)], ring[static_cast<size_t>(j)]);
+    const std::uint32_t centre = hole > 0.f ? 0 : b.V({0.f, y, 0.f}, n, {0.5f, 0.5f});
+    for (size_t j = 0; j < static_cast<size_t>(segments); ++j) {
+        const std::uint32_t o0 = up ? outer[j] : outer[j + 1], o1 = up ? outer[j + 1] : outer[j];
+        if (hole <= 0.f) {
+            b.Tri(centre, o0, o1);
+            continue;
+        }
+        const std::uint32_t i0 = up ? inner[j] : inner[j + 1], i1 = up ? inner[j + 1] : inner[j];
+        b.Tri(i0, o0, o1);
+        b.Tri(i0, o1, i1);
     }
 }
 
@@ -135,8 +147,9 @@ MeshPtr Primitives::Capsule(float radius, float height, int segments, int capRin
     return b.Done(!smooth);
 }
 
-MeshPtr Primitives::Cylinder(float radius, float height, int segments, bool smooth) {
+MeshPtr Primitives::Cylinder(float radius, float height, int segments, bool smooth, float hole) {
     segments = std::max(segments, 3);
+    hole = std::clamp(hole, 0.f, radius * 0.999f);
     Builder b("cylinder");
     const float y0 = -height * 0.5f, y1 = height * 0.5f;
     std::vector<std::uint32_t> lo, hi;
@@ -147,8 +160,8 @@ MeshPtr Primitives::Cylinder(float radius, float height, int segments, bool smoo
         hi.push_back(b.V(Around(radius, phi, y1), Radial(phi), {1.f - u, 1.f}));
     }
     for (size_t j = 0; j < static_cast<size_t>(segments); ++j) b.QuadIdx(lo[j], lo[j + 1], hi[j + 1], hi[j]);
-    Disc(b, radius, y1, segments, true);
-    Disc(b, radius, y0, segments, false);
+    Disc(b, radius, y1, segments, true, hole);
+    Disc(b, radius, y0, segments, false, hole);
     return b.Done(!smooth);
 }
 

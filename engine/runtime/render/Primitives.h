@@ -16,7 +16,10 @@ class Primitives {
 public:
     static MeshPtr Box(glm::vec3 size = glm::vec3(1.f));
     static MeshPtr Sphere(float radius = 0.5f, int segments = 16, int rings = 10, bool smooth = false);
-    static MeshPtr Cylinder(float radius = 0.5f, float height = 2.f, int segments = 16, bool smooth = false);
+    // `hole` > 0 leaves a hole of that radius in both ends (where something fills the cylinder, the
+    // ends' middles are never seen).
+    static MeshPtr Cylinder(float radius = 0.5f, float height = 2.f, int segments = 16, bool smooth = false,
+                            float hole = 0.f);
     static MeshPtr Capsule(float radius = 0.5f, float height = 2.f, int segments = 16, int capRings = 4,
                            bool smooth = false);
     // Base circle at -height/2, apex at +height/2.
