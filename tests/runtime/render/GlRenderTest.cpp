@@ -181,6 +181,40 @@ TEST_F(GlRenderTest, RenderersSharingMeshAndMaterialKeepTheirOwnPlaceAndTint) {
     ExpectClose(At(img, kW / 2, kH / 2), clear, 2, "between them");
 }
 
+// A smooth shape of many segments is lit per corner: across its face, also where the light
+// passes its edge, each pixel must still show the light of its own angle to the sun.
+TEST_F(GlRenderTest, ASmoothShapeLitPerCornerShowsEachPixelsOwnLight) {
+    Add("Column", "cylinder(radius=1, height=2, segments=32, smooth=1)", {0, 0, 0}, rt::Color::White());
+    rt::GameObject* sun = rt::GameObject::Find("Sun");
+    ASSERT_NE(sun, nullptr);
+    sun->transform().SetEulerAngles({0.f, 55.f, 0.f});  // from the left, so its edge is in view
+    const rt::FrameImage img = Draw();
+    const glm::vec3 light = glm::normalize(sun->transform().forward());
+    const glm::mat4 toWorld = glm::inverse(camera->projectionMatrix() * camera->viewMatrix());
+    const glm::vec3 eye = camera->transform().position();
+    int checked = 0, shaded = 0;
+    for (int x = 0; x < kW; ++x) {
+        // The pixel's ray, met with the round column it stands for.
+        const float ndcX = (static_cast<float>(x) + 0.5f) / kW * 2.f - 1.f;
+        const glm::vec4 far = toWorld * glm::vec4(ndcX, 0.f, 1.f, 1.f);
+        const glm::vec3 dir = glm::normalize(glm::vec3(far) / far.w - eye);
+        const float b = eye.x * dir.x + eye.z * dir.z, a = dir.x * dir.x + dir.z * dir.z;
+        const float disc = b * b - a * (eye.x * eye.x + eye.z * eye.z - 1.f);
+        if (disc <= 0.f) continue;
+        const glm::vec3 hit = eye + dir * ((-b - std::sqrt(disc)) / a);
+        // Near the outline the facets stand off the round column; the light is checked inside it.
+        if (std::abs(hit.x) > 0.85f) continue;
+        const float diffuse = std::max(glm::dot(glm::vec3(hit.x, 0.f, hit.z), -light), 0.f);
+        const int want = std::min(255, static_cast<int>(std::lround((0.3f + diffuse) * 255.f)));
+        const Rgb got = At(img, x, kH / 2);
+        EXPECT_NEAR(got[0], want, 3) << "column " << x << " at " << hit.x;
+        ++checked;
+        if (diffuse == 0.f) ++shaded;
+    }
+    EXPECT_GT(checked, 40);
+    EXPECT_GT(shaded, 3);  // the edge of the light is among the pixels checked
+}
+
 TEST_F(GlRenderTest, FogHiddenRenderersAndFarClip) {
     rt::MeshRenderer* box = Add("Red box", "box", {0, 0, 0}, {1, 0, 0, 1});
     settings->fog = true;

@@ -102,6 +102,36 @@ TEST(Primitives, SolidsAreClosedOutwardAndEncloseTheirVolume) {
     }
 }
 
+// Where something fills a cylinder (the wall inside the tower's trim band), its ends are rings:
+// only the band's rim is drawn, and it shows the texture as the whole end did.
+TEST(Primitives, ACylinderWithAHoleHasRingsForEnds) {
+    const rt::MeshPtr whole = rt::Primitives::Cylinder(2.f, 1.f, 16, true);
+    const rt::MeshPtr ring = rt::Primitives::Cylinder(2.f, 1.f, 16, true, 1.5f);
+    auto topArea = [](const rt::Mesh& m) {
+        float area = 0.f;
+        for (size_t t = 0; t < m.indices.size(); t += 3) {
+            const rt::Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
+            if (a.normal.y < 0.99f || b.normal.y < 0.99f || c.normal.y < 0.99f) continue;
+            area += 0.5f * glm::length(glm::cross(b.position - a.position, c.position - a.position));
+        }
+        return area;
+    };
+    EXPECT_NEAR(topArea(*whole), PolygonArea(2.f, 16), 1e-3f);
+    EXPECT_NEAR(topArea(*ring), PolygonArea(2.f, 16) - PolygonArea(1.5f, 16), 1e-3f);
+    // A place on an end has the whole end's texture coordinates there (the disc's centre at 0.5,
+    // its rim 0.5 away).
+    for (const rt::Mesh* m : {whole.get(), ring.get()})
+        for (const rt::Vertex& v : m->vertices) {
+            if (std::abs(v.normal.y) < 0.99f) continue;
+            if (m == ring.get()) {
+                EXPECT_GE(glm::length(glm::vec2(v.position.x, v.position.z)), 1.5f - 1e-4f);
+            }
+            EXPECT_NEAR(v.uv.x, 0.5f + 0.25f * v.position.x, 1e-5f);
+            EXPECT_NEAR(v.uv.y, 0.5f + 0.25f * v.position.z, 1e-5f);
+        }
+    ExpectNormalsAgreeWithWinding(*ring);
+}
+
 TEST(Primitives, FlatMeshesHaveFaceNormalsAndOwnVertices) {
     const rt::MeshPtr box = rt::Primitives::Box();
     EXPECT_EQ(box->vertices.size(), 24u);
