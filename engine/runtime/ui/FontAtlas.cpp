@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -82,9 +83,8 @@ GlyphInfo FontAtlas::Bake(char32_t cp) {
     for (int r = 0; r < h; ++r) {
         // Texture rows run bottom up; the rasteriser's run top down.
         const int row = y + (h - 1 - r);
-        std::uint8_t* dst = &tex.rgba[(static_cast<size_t>(row) * side_ + x) * 4];
-        const std::uint8_t* src = &scratch_[static_cast<size_t>(r) * w];
-        for (int c = 0; c < w; ++c) dst[c * 4 + 3] = src[c];
+        std::memcpy(&tex.rgba[static_cast<size_t>(row) * side_ + x], &scratch_[static_cast<size_t>(r) * w],
+                    static_cast<size_t>(w));
     }
     tex.MarkChanged();
     g.offset = {static_cast<float>(xOff), static_cast<float>(-(yOff + h))};
@@ -117,10 +117,9 @@ void FontAtlas::AddPage() {
     tex->width = tex->height = side_;
     tex->filter = Texture::Filter::Linear;
     tex->repeat = false;
-    tex->rgba.resize(static_cast<size_t>(side_) * side_ * 4);
-    // White everywhere, coverage in alpha: the quad's colour tints it.
-    for (size_t i = 0; i < tex->rgba.size(); i += 4) tex->rgba[i] = tex->rgba[i + 1] = tex->rgba[i + 2] = 255;
-    for (size_t i = 3; i < tex->rgba.size(); i += 4) tex->rgba[i] = 0;
+    // Drawn white with the glyphs' coverage as alpha: the quad's colour tints it.
+    tex->format = Texture::Format::Coverage;
+    tex->rgba.assign(static_cast<size_t>(side_) * side_, 0);
     pages_.push_back(std::move(tex));
     cursorX_ = kPadding;
     cursorY_ = kPadding;

@@ -1,5 +1,5 @@
-// The glyphs of one face at one pixel size, baked on first use into texture pages (white with
-// coverage in alpha). A page that fills up is followed by another, so texture coordinates
+// The glyphs of one face at one pixel size, baked on first use into coverage texture pages (drawn
+// white with the coverage as alpha). A page that fills up is followed by another, so texture coordinates
 // handed out earlier never change.
 #pragma once
 

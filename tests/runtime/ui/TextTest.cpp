@@ -151,10 +151,11 @@ TEST_F(TextLayoutTest, GlyphsAreBakedIntoTheAtlasWithCoverage) {
     ASSERT_GE(g.page, 0);
     const rt::Texture& page = *big->page(g.page);
     EXPECT_EQ(page.width, big->pageSide());
+    ASSERT_EQ(page.format, rt::Texture::Format::Coverage);
     // The ring of an O: some covered pixels, and an empty middle.
     auto alphaAt = [&](glm::vec2 uv) {
         const int x = static_cast<int>(uv.x * page.width), y = static_cast<int>(uv.y * page.height);
-        return page.rgba[(static_cast<size_t>(y) * page.width + x) * 4 + 3];
+        return page.rgba[static_cast<size_t>(y) * page.width + x];
     };
     const glm::vec2 centre = (g.uvMin + g.uvMax) * 0.5f;
     EXPECT_LT(alphaAt(centre), 40);
