@@ -362,11 +362,22 @@ struct BulletBlocksFirst {
     BulletBlocksFirst() { BulletBlocks::Install(); }
 };
 
+// The collision configuration makes its pools of contacts and pair handlers whole at the start
+// (4096 of each by default: over 4 MB, every page written). A scene meets far fewer at once; past
+// the pools the dispatcher takes blocks from the keeper above, which holds them for reuse, so the
+// pools only need to be large enough for the usual moment.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 // The block keeper comes first: it must be in place before the physics engine's first allocation.
 struct PhysicsSystem::Impl : BulletBlocksFirst {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

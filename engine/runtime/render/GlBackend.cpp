@@ -472,14 +472,21 @@ struct GlBackend::Impl {
         t.gpuVersion = t.version;
         glBindTexture(GL_TEXTURE_2D, g.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const auto bpp = static_cast<size_t>(t.bytesPerPixel());
         const bool sound = t.width > 0 && t.height > 0 &&
-                           t.rgba.size() == static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
+                           t.rgba.size() == static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * bpp;
         static const std::uint8_t kWhite[4] = {255, 255, 255, 255};
         if (!sound) ReportOnce(&t, "Texture '" + t.name + "' has no pixels of its stated size; drawn white");
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sound ? t.width : 1, sound ? t.height : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     sound ? t.rgba.data() : kWhite);
+        // Coverage is kept in red and read as white with that alpha.
+        const bool coverage = sound && bpp == 1;
+        const GLint swizzle[4] = {coverage ? GL_ONE : GL_RED, coverage ? GL_ONE : GL_GREEN, coverage ? GL_ONE : GL_BLUE,
+                                  coverage ? GL_RED : GL_ALPHA};
+        const GLenum channels[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A};
+        for (int c = 0; c < 4; ++c) glTexParameteri(GL_TEXTURE_2D, channels[c], swizzle[c]);
+        glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, sound ? t.width : 1, sound ? t.height : 1, 0,
+                     coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, sound ? t.rgba.data() : kWhite);
         g.transparent = sound;
-        for (size_t i = 3; g.transparent && i < t.rgba.size(); i += 4) g.transparent = t.rgba[i] == 0;
+        for (size_t i = bpp - 1; g.transparent && i < t.rgba.size(); i += bpp) g.transparent = t.rgba[i] == 0;
         const bool nearest = t.filter == rt::Texture::Filter::Nearest;
         const bool mip = !nearest && t.repeat && sound;
         if (mip) glGenerateMipmap(GL_TEXTURE_2D);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -75,21 +76,21 @@ GlyphInfo FontAtlas::Bake(char32_t cp) {
     if (w + 2 * kPadding > side_ || h + 2 * kPadding > side_) return g;
     int x = 0, y = 0;
     if (!Place(w, h, x, y)) {
-        AddPage();
+        AddPage(w, h);
         Place(w, h, x, y);
     }
     Texture& tex = *pages_.back();
+    const int side = tex.width;
     for (int r = 0; r < h; ++r) {
         // Texture rows run bottom up; the rasteriser's run top down.
         const int row = y + (h - 1 - r);
-        std::uint8_t* dst = &tex.rgba[(static_cast<size_t>(row) * side_ + x) * 4];
-        const std::uint8_t* src = &scratch_[static_cast<size_t>(r) * w];
-        for (int c = 0; c < w; ++c) dst[c * 4 + 3] = src[c];
+        std::memcpy(&tex.rgba[static_cast<size_t>(row) * side + x], &scratch_[static_cast<size_t>(r) * w],
+                    static_cast<size_t>(w));
     }
     tex.MarkChanged();
     g.offset = {static_cast<float>(xOff), static_cast<float>(-(yOff + h))};
     g.size = {static_cast<float>(w), static_cast<float>(h)};
-    const float inv = 1.f / static_cast<float>(side_);
+    const float inv = 1.f / static_cast<float>(side);
     g.uvMin = {static_cast<float>(x) * inv, static_cast<float>(y) * inv};
     g.uvMax = {static_cast<float>(x + w) * inv, static_cast<float>(y + h) * inv};
     g.page = static_cast<int>(pages_.size()) - 1;
@@ -98,12 +99,13 @@ GlyphInfo FontAtlas::Bake(char32_t cp) {
 
 bool FontAtlas::Place(int w, int h, int& x, int& y) {
     if (pages_.empty()) return false;
-    if (cursorX_ + w + kPadding > side_) {
+    const int side = pages_.back()->width;
+    if (cursorX_ + w + kPadding > side) {
         cursorY_ += shelfHeight_ + kPadding;
         cursorX_ = kPadding;
         shelfHeight_ = 0;
     }
-    if (cursorY_ + h + kPadding > side_) return false;
+    if (cursorY_ + h + kPadding > side) return false;
     x = cursorX_;
     y = cursorY_;
     cursorX_ += w + kPadding;
@@ -111,16 +113,19 @@ bool FontAtlas::Place(int w, int h, int& x, int& y) {
     return true;
 }
 
-void FontAtlas::AddPage() {
+void FontAtlas::AddPage(int w, int h) {
+    // Most sizes show a title or a few labels: the first page has half the side of the others (a
+    // quarter of the room), unless the glyph that opens it needs more.
+    int side = side_;
+    if (pages_.empty() && std::max(w, h) + 2 * kPadding <= side_ / 2) side = side_ / 2;
     auto tex = std::make_shared<Texture>();
     tex->name = "font/" + name_ + "/" + std::to_string(pixelSize_) + "/" + std::to_string(pages_.size());
-    tex->width = tex->height = side_;
+    tex->width = tex->height = side;
     tex->filter = Texture::Filter::Linear;
     tex->repeat = false;
-    tex->rgba.resize(static_cast<size_t>(side_) * side_ * 4);
-    // White everywhere, coverage in alpha: the quad's colour tints it.
-    for (size_t i = 0; i < tex->rgba.size(); i += 4) tex->rgba[i] = tex->rgba[i + 1] = tex->rgba[i + 2] = 255;
-    for (size_t i = 3; i < tex->rgba.size(); i += 4) tex->rgba[i] = 0;
+    // Drawn white with the glyphs' coverage as alpha: the quad's colour tints it.
+    tex->format = Texture::Format::Coverage;
+    tex->rgba.assign(static_cast<size_t>(side) * side, 0);
     pages_.push_back(std::move(tex));
     cursorX_ = kPadding;
     cursorY_ = kPadding;

@@ -1,5 +1,5 @@
-// The glyphs of one face at one pixel size, baked on first use into texture pages (white with
-// coverage in alpha). A page that fills up is followed by another, so texture coordinates
+// The glyphs of one face at one pixel size, baked on first use into coverage texture pages (drawn
+// white with the coverage as alpha). A page that fills up is followed by another, so texture coordinates
 // handed out earlier never change.
 #pragma once
 
@@ -44,12 +44,12 @@ public:
     float Kerning(char32_t left, char32_t right);
     const TexturePtr& page(int index) const { return pages_[static_cast<size_t>(index)]; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
-    int pageSide() const { return side_; }
+    int pageSide() const { return side_; }  // of every page but the first, which may be smaller
 
 private:
     GlyphInfo Bake(char32_t cp);
     bool Place(int w, int h, int& x, int& y);
-    void AddPage();
+    void AddPage(int glyphWidth, int glyphHeight);
 
     // Weak: the face keeps its atlases; a glyph first asked for after the face is gone stays blank.
     std::weak_ptr<Font> font_;

@@ -114,6 +114,34 @@ protected:
     }
     static bool Reddish(Rgb c) { return c[0] > 150 && c[1] < 60 && c[2] < 60; }
 
+    // A coverage texture (as glyph pages are) on an interface quad: full coverage shows the quad's
+    // colour, none leaves the clear colour, half blends the two.
+    void ExpectCoverageDrawnAsTintedAlpha() {
+        auto tex = std::make_shared<rt::Texture>();
+        tex->format = rt::Texture::Format::Coverage;
+        tex->width = 3;
+        tex->height = 1;
+        tex->rgba = {255, 0, 128};
+        tex->filter = rt::Texture::Filter::Nearest;
+        tex->repeat = false;
+        struct Label : rt::Component {
+            rt::TexturePtr tex;
+            void Update() override {
+                rt::Quad2D q;
+                q.min = {0, 0};
+                q.max = {90, 30};
+                q.color = {1, 1, 0, 1};
+                q.texture = tex;
+                rt::DrawList::Interface().push_back(q);
+            }
+        };
+        rt::GameObject::Create("Label")->AddComponent<Label>()->tex = tex;
+        const rt::FrameImage img = Draw();
+        ExpectClose(At(img, 15, 15), {255, 255, 0}, 2, "full coverage");
+        ExpectClose(At(img, 45, 15), clear, 2, "no coverage");
+        ExpectClose(At(img, 75, 15), {(255 + clear[0]) / 2, (255 + clear[1]) / 2, clear[2] / 2}, 4, "half coverage");
+    }
+
     rt::Engine engine;
     std::unique_ptr<rt::Window> window;
     rt::GlBackend* gl = nullptr;
@@ -136,6 +164,9 @@ class GlesRenderTest : public GlRenderTest {
 protected:
     bool gles() const override { return true; }
 };
+
+TEST_F(GlRenderTest, CoverageTexturesDrawAsTintedAlpha) { ExpectCoverageDrawnAsTintedAlpha(); }
+TEST_F(GlesRenderTest, CoverageTexturesDrawAsTintedAlpha) { ExpectCoverageDrawnAsTintedAlpha(); }
 
 TEST_F(GlesRenderTest, LitBoxAtTheCentreClearColourAtTheCorners) {
     Add("Red box", "box", {0, 0, 0}, {1, 0, 0, 1});

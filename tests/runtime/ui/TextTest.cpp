@@ -150,11 +150,12 @@ TEST_F(TextLayoutTest, GlyphsAreBakedIntoTheAtlasWithCoverage) {
     const rt::GlyphInfo& g = big->Glyph(U'O');
     ASSERT_GE(g.page, 0);
     const rt::Texture& page = *big->page(g.page);
-    EXPECT_EQ(page.width, big->pageSide());
+    EXPECT_EQ(page.width, big->pageSide() / 2) << "a size's first page is the small one";
+    ASSERT_EQ(page.format, rt::Texture::Format::Coverage);
     // The ring of an O: some covered pixels, and an empty middle.
     auto alphaAt = [&](glm::vec2 uv) {
         const int x = static_cast<int>(uv.x * page.width), y = static_cast<int>(uv.y * page.height);
-        return page.rgba[(static_cast<size_t>(y) * page.width + x) * 4 + 3];
+        return page.rgba[static_cast<size_t>(y) * page.width + x];
     };
     const glm::vec2 centre = (g.uvMin + g.uvMax) * 0.5f;
     EXPECT_LT(alphaAt(centre), 40);
@@ -167,6 +168,7 @@ TEST_F(TextLayoutTest, GlyphsAreBakedIntoTheAtlasWithCoverage) {
     for (char32_t c = U'a'; c <= U'z'; ++c) huge->Glyph(c);
     for (char32_t c = U'B'; c <= U'Z'; ++c) huge->Glyph(c);
     EXPECT_GT(huge->pageCount(), 1);
+    EXPECT_EQ(huge->page(1)->width, huge->pageSide()) << "pages after the first are full size";
     EXPECT_EQ(huge->Glyph(U'A').uvMin, first.uvMin);
     EXPECT_EQ(huge->Glyph(U'A').page, first.page);
 }
