@@ -6,6 +6,8 @@
 #include "core/GameSettings.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/audio/SoundBank.h"
+#include "runtime/data/AssetLibrary.h"
+#include "runtime/data/ContentPath.h"
 #include "runtime/data/SceneLoader.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/Platform.h"
@@ -13,6 +15,7 @@
 #include "runtime/prefs/Prefs.h"
 #include "runtime/random/Random.h"
 #include "runtime/render/RenderSystem.h"
+#include "runtime/render/TextureGen.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/time/Time.h"
 
@@ -75,7 +78,11 @@ RunSession& Session() { return g_session; }
 bool SetUpGame(rt::Engine& engine, const Options& options) {
     // A window's first frame need not wait for the sounds: they are made while it opens, the music
     // as its scene asks for it. Headless runs make them as they are asked for, the same every run.
-    if (!options.headless) rt::SoundBank::MakeInBackground();
+    // The shared materials' textures likewise, before the first scene is read.
+    if (!options.headless) {
+        rt::SoundBank::MakeInBackground();
+        rt::TextureGen::MakeAhead([dir = rt::ContentPath::DefaultDir()] { return rt::AssetLibrary::TextureRecipes(dir); });
+    }
     // A headless screenshot is refused by its runner, with its own reason.
     if (!(options.headless && !options.screenshot.empty()) && !OutputsWritable(options)) return false;
     if (!options.platform.empty()) {

@@ -48,6 +48,6 @@ set(QUENDRAL_PACKAGE_MAINTAINER "Quendral developers <maintainers@quendral.inval
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUENDRAL_PACKAGE_MAINTAINER}")
 # The libraries the program links come from dpkg-shlibdeps; these are loaded at run time or read.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1, libegl-mesa0, libgl1-mesa-dri")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1, libegl-mesa0, libgl1-mesa-dri, libcurl4")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

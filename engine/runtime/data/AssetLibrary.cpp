@@ -1,13 +1,18 @@
 // Publishing the content's materials and clips.
 #include "runtime/data/AssetLibrary.h"
 
+#include "runtime/data/ContentPath.h"
 #include "runtime/data/TemplateStore.h"
 #include "runtime/render/Assets.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/TypeRegistry.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 namespace rt {
@@ -58,6 +63,33 @@ bool AssetLibrary::Publish(std::string& error) const {
         Assets::AddMaterial(std::move(m));
     }
     return true;
+}
+
+std::vector<std::string> AssetLibrary::TextureRecipes(const std::string& contentDir) {
+    std::vector<std::string> recipes;
+    std::vector<std::string> pending{"AssetLibrary"};
+    std::set<std::string, std::less<>> read;
+    const auto visit = [&](const auto& self, const nlohmann::json& j) -> void {
+        if (j.is_array()) {
+            for (const nlohmann::json& e : j) self(self, e);
+        } else if (j.is_object()) {
+            for (const auto& [key, value] : j.items()) {
+                if (!value.is_string()) self(self, value);
+                else if (key == "mainTexture") recipes.push_back(value.template get<std::string>());
+                else if (key == "template") pending.push_back(value.template get<std::string>());
+            }
+        }
+    };
+    while (!pending.empty()) {
+        const std::string name = std::move(pending.back());
+        pending.pop_back();
+        if (!ContentPath::IsSafeName(name) || !read.insert(name).second) continue;
+        std::ifstream in(std::filesystem::path(contentDir) / "templates" / (name + ".json"), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+        visit(visit, j);
+    }
+    return recipes;
 }
 
 bool AssetLibrary::EnsureLoaded(const std::string& contentDir, std::string& error) {

@@ -40,6 +40,11 @@ public:
     // Reads and publishes the library of `contentDir` once per run; a folder without one has no
     // shared assets. False with `error` when the library is malformed.
     static bool EnsureLoaded(const std::string& contentDir, std::string& error);
+
+    // The texture recipes the library of `contentDir` names (its templates placed within it
+    // included), read without building it, so that they can be made before it is loaded. Touches
+    // nothing of the running engine; a file it cannot read adds none.
+    static std::vector<std::string> TextureRecipes(const std::string& contentDir);
 };
 
 }  // namespace rt

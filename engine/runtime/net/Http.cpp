@@ -1,6 +1,8 @@
 // libcurl on worker threads: one easy handle a request, the reply held to its limits.
 #include "runtime/net/Http.h"
 
+#include "runtime/log/Log.h"
+#include "runtime/platform/LateLibrary.h"
 #include "runtime/platform/Settings.h"
 #include "runtime/scene/Engine.h"
 
@@ -15,6 +17,44 @@
 #include <thread>
 
 namespace rt {
+namespace {
+
+// libcurl and what it brings (TLS, name lookup) are opened with the first request, not before the
+// game's first frame.
+struct CurlCalls {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) setopt = nullptr;
+    decltype(&curl_easy_perform) perform = nullptr;
+    decltype(&curl_easy_getinfo) getinfo = nullptr;
+    decltype(&curl_easy_cleanup) cleanup = nullptr;
+    decltype(&curl_easy_strerror) describe = nullptr;
+    std::string error;  // why there are none
+};
+
+const CurlCalls& Curl() {
+    static const CurlCalls calls = [] {
+        CurlCalls c;
+        LateLibrary lib("libcurl.so.4");
+        c.globalInit = lib.Get<decltype(curl_global_init)>("curl_global_init");
+        c.easyInit = lib.Get<decltype(curl_easy_init)>("curl_easy_init");
+        c.setopt = lib.Get<decltype(curl_easy_setopt)>("curl_easy_setopt");
+        c.perform = lib.Get<decltype(curl_easy_perform)>("curl_easy_perform");
+        c.getinfo = lib.Get<decltype(curl_easy_getinfo)>("curl_easy_getinfo");
+        c.cleanup = lib.Get<decltype(curl_easy_cleanup)>("curl_easy_cleanup");
+        c.describe = lib.Get<decltype(curl_easy_strerror)>("curl_easy_strerror");
+        if (!lib.ok()) {
+            c.error = "the network library is missing: " + lib.error();
+            Log::Error("No requests can be made: " + c.error);
+        } else {
+            c.globalInit(CURL_GLOBAL_DEFAULT);
+        }
+        return c;
+    }();
+    return calls;
+}
+
+}  // namespace
 
 // Runs one request on its own thread; everything it touches is its own until `done_` is set.
 struct HttpWorker {
@@ -42,38 +82,39 @@ struct HttpWorker {
     void Run() {
         HttpReply& reply = request->reply_;
         char errors[CURL_ERROR_SIZE] = {};
-        CURL* curl = curl_easy_init();
+        const CurlCalls& api = Curl();
+        CURL* curl = api.error.empty() ? api.easyInit() : nullptr;
         if (!curl) {
-            Finish("cannot start a request");
+            Finish(api.error.empty() ? "cannot start a request" : api.error);
             return;
         }
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!limits.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, limits.caFile.c_str());
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxReplyBytes));
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HttpWorker::Write);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &HttpWorker::Progress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
-        const CURLcode code = curl_easy_perform(curl);
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
-        curl_easy_cleanup(curl);
+        api.setopt(curl, CURLOPT_URL, url.c_str());
+        api.setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+        api.setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        api.setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+        api.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        api.setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        api.setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        api.setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!limits.caFile.empty()) api.setopt(curl, CURLOPT_CAINFO, limits.caFile.c_str());
+        api.setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        api.setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+        api.setopt(curl, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+        api.setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxReplyBytes));
+        api.setopt(curl, CURLOPT_WRITEFUNCTION, &HttpWorker::Write);
+        api.setopt(curl, CURLOPT_WRITEDATA, this);
+        api.setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        api.setopt(curl, CURLOPT_XFERINFOFUNCTION, &HttpWorker::Progress);
+        api.setopt(curl, CURLOPT_XFERINFODATA, this);
+        api.setopt(curl, CURLOPT_ERRORBUFFER, errors);
+        const CURLcode code = api.perform(curl);
+        api.getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+        api.cleanup(curl);
 
         if (tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             Finish("reply larger than " + std::to_string(limits.maxReplyBytes) + " bytes");
         } else if (code != CURLE_OK) {
-            Finish(std::string(curl_easy_strerror(code)) + (errors[0] ? std::string(": ") + errors : std::string()));
+            Finish(std::string(api.describe(code)) + (errors[0] ? std::string(": ") + errors : std::string()));
         } else if (reply.status < 200 || reply.status > 299) {
             Finish("HTTP " + std::to_string(reply.status));
         } else {
@@ -180,8 +221,7 @@ std::string EncodeForm(const Form& form) {
 }
 
 std::shared_ptr<const HttpRequest> PostForm(std::string url, const Form& form) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    Curl();  // before any worker thread: the library's set-up is not safe beside them
     HttpState& state = S();
     state.Reap();
     ++state.started;

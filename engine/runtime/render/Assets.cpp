@@ -54,7 +54,8 @@ TexturePtr Assets::GetTexture(std::string_view name) {
     auto& r = R();
     if (auto it = r.textures.find(name); it != r.textures.end()) return it->second;
     std::string error;
-    TexturePtr t = TextureGen::FromRecipe(name, error);
+    TexturePtr t = TextureGen::TakeMadeAhead(name);
+    if (!t) t = TextureGen::FromRecipe(name, error);
     if (!t) {
         ReportOnce(std::string("texture:") + std::string(name), "Texture '" + std::string(name) + "': " + error);
         return nullptr;

@@ -2,6 +2,7 @@
 #include "runtime/render/GlBackend.h"
 
 #include "runtime/log/Log.h"
+#include "runtime/render/TextureGen.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -489,12 +490,30 @@ struct GlBackend::Impl {
         for (size_t i = bpp - 1; g.transparent && i < t.rgba.size(); i += bpp) g.transparent = t.rgba[i] == 0;
         const bool nearest = t.filter == rt::Texture::Filter::Nearest;
         const bool mip = !nearest && t.repeat && sound;
-        if (mip) glGenerateMipmap(GL_TEXTURE_2D);
+        if (mip) UploadLevels(t);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
         const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    }
+
+    // The mipmap levels below level 0, made here rather than by glGenerateMipmap: the software
+    // renderer compiles a drawing program for its first call, a tenth of a second of start-up, and
+    // its levels hold the very texels these do.
+    static void UploadLevels(const rt::Texture& t) {
+        const auto pow2 = [](int n) { return (n & (n - 1)) == 0; };
+        if (!pow2(t.width) || !pow2(t.height)) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            return;
+        }
+        std::vector<std::uint8_t> level = TextureGen::HalfSize(t.rgba, t.width, t.height);
+        for (int i = 1, w = t.width, h = t.height; w > 1 || h > 1; ++i) {
+            w = std::max(w / 2, 1);
+            h = std::max(h / 2, 1);
+            glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            if (w > 1 || h > 1) level = TextureGen::HalfSize(level, w, h);
+        }
     }
 
     // Points the instance attributes (3 to 10) of the bound vertex array at instance `first` of the

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace rt {
 namespace {
@@ -67,7 +70,103 @@ std::map<std::string, TextureGen::KindMaker, std::less<>>& AddedKinds() {
     return kinds;
 }
 
+bool BuiltIn(std::string_view recipe) {
+    std::string error;
+    const auto parsed = AssetRecipe::Parse(recipe, error);
+    if (!parsed) return false;
+    for (const char* kind : {"solid", "gradient", "checker", "stripes", "bricks", "noise"})
+        if (parsed->kind() == kind) return true;
+    return false;
+}
+
+// The textures made ahead, each handed over to its first asker.
+class MadeAhead {
+public:
+    static MadeAhead& Get() {
+        static MadeAhead made;
+        return made;
+    }
+
+    ~MadeAhead() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        if (worker_.joinable()) worker_.join();
+    }
+
+    // Once the last batch is made, another may start in its place.
+    void Start(std::function<std::vector<std::string>()> recipes) {
+        const std::lock_guard lock(mutex_);
+        if (worker_.joinable() && !finished_) return;
+        if (worker_.joinable()) worker_.join();  // it takes the lock no more
+        entries_.clear();
+        listed_ = finished_ = false;
+        worker_ = std::thread([this, recipes = std::move(recipes)] { Work(recipes()); });
+    }
+
+    TexturePtr Take(std::string_view recipe) {
+        std::unique_lock lock(mutex_);
+        if (!worker_.joinable()) return nullptr;
+        done_.wait(lock, [&] {
+            const auto it = entries_.find(recipe);
+            return listed_ && (it == entries_.end() || it->second.made);
+        });
+        const auto it = entries_.find(recipe);
+        if (it == entries_.end()) return nullptr;
+        TexturePtr t = std::move(it->second.texture);
+        entries_.erase(it);
+        return t;
+    }
+
+private:
+    struct Entry {
+        bool made = false;
+        TexturePtr texture;
+    };
+
+    void Work(std::vector<std::string> recipes) {
+        std::vector<std::string> mine;
+        {
+            const std::lock_guard lock(mutex_);
+            for (std::string& r : recipes)
+                if (BuiltIn(r) && entries_.emplace(r, Entry{}).second) mine.push_back(std::move(r));
+            listed_ = true;
+        }
+        done_.notify_all();
+        for (const std::string& r : mine) {
+            std::string error;
+            // A recipe that fails is made again by its asker, who reports why.
+            TexturePtr t = stopping() ? nullptr : TextureGen::FromRecipe(r, error);
+            {
+                const std::lock_guard lock(mutex_);
+                if (const auto it = entries_.find(r); it != entries_.end()) it->second = {true, std::move(t)};
+            }
+            done_.notify_all();
+        }
+        const std::lock_guard lock(mutex_);
+        finished_ = true;
+    }
+
+    bool stopping() {
+        const std::lock_guard lock(mutex_);
+        return stopping_;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::thread worker_;
+    std::map<std::string, Entry, std::less<>> entries_;
+    bool listed_ = true;
+    bool finished_ = true;
+    bool stopping_ = false;
+};
+
 }  // namespace
+
+void TextureGen::MakeAhead(std::function<std::vector<std::string>()> recipes) { MadeAhead::Get().Start(std::move(recipes)); }
+
+TexturePtr TextureGen::TakeMadeAhead(std::string_view recipe) { return MadeAhead::Get().Take(recipe); }
 
 bool TextureGen::AddKind(std::string kind, KindMaker maker) {
     AddedKinds()[std::move(kind)] = std::move(maker);
@@ -161,6 +260,27 @@ TexturePtr TextureGen::Noise(Color a, Color b, int size, int cells, int octaves,
             Put(*t, x, y, Lerp(a, b, sum / weight));
         }
     return t;
+}
+
+std::vector<std::uint8_t> TextureGen::HalfSize(const std::vector<std::uint8_t>& rgba, int width, int height) {
+    const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+    std::vector<std::uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    const auto at = [&](int x, int y, int c) {
+        return static_cast<unsigned>(rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 +
+                                          static_cast<size_t>(c)]);
+    };
+    for (int y = 0; y < h; ++y) {
+        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            for (int c = 0; c < 4; ++c) {
+                const unsigned low = (at(x0, y0, c) + at(x1, y0, c) + 1) / 2, high = (at(x0, y1, c) + at(x1, y1, c) + 1) / 2;
+                out[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)] =
+                    static_cast<std::uint8_t>((low + high + 1) / 2);
+            }
+        }
+    }
+    return out;
 }
 
 TexturePtr TextureGen::FromRecipe(std::string_view text, std::string& error) {

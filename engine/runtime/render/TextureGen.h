@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 
@@ -41,6 +42,19 @@ public:
     // The maker reports unknown keys through the recipe (AllowOnly) or returns nullptr with `error`.
     using KindMaker = std::function<TexturePtr(const AssetRecipe& recipe, std::string& error)>;
     static bool AddKind(std::string kind, KindMaker maker);
+
+    // Has the built-in recipe textures of `recipes()` made on a worker thread (recipes() runs
+    // there too), for the first asks to take rather than make. Kinds the game adds are left to
+    // the asker: their makers may touch the running engine.
+    static void MakeAhead(std::function<std::vector<std::string>()> recipes);
+    // The texture made ahead for `recipe`, once it is made (the asker waits for it), handed over
+    // once; nullptr for a recipe not among them.
+    static TexturePtr TakeMadeAhead(std::string_view recipe);
+
+    // The next mipmap level of RGBA8 pixels `width` x `height` (each a power of two): each texel
+    // the average of a 2x2 block (of a pair where a side is 1), taken across each row's pair first
+    // and rounded half up at each step, as the software GL renderer filters its own levels.
+    static std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& rgba, int width, int height);
 };
 
 }  // namespace rt

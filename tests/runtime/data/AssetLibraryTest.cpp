@@ -8,6 +8,9 @@
 #include "runtime/data/AssetLibrary.h"
 #include "runtime/scene/Engine.h"
 #include "runtime/render/Assets.h"
+#include "runtime/render/TextureGen.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +47,34 @@ TEST(AssetLibrary, ABadClipInAPlacedLibraryIsRefusedByName) {
     std::string error;
     EXPECT_FALSE(rt::AssetLibrary::EnsureLoaded(content.dir(), error));
     EXPECT_NE(error.find("LibBroken"), std::string::npos) << error;
+}
+
+// The textures the library and the libraries it places name are found without loading them, and
+// those of built-in kinds are made ahead, each the same as made on asking and handed over once.
+TEST(AssetLibrary, TexturesItNamesAreMadeAheadAndHandedOverOnce) {
+    ContentFolder content;
+    const std::string noise = "noise(a=#000000, b=#ffffff, cells=3, seed=77)", stripes = "stripes(a=#ff0000, b=#0000ff)",
+                      unknown = "nosuch(x=1)";
+    content.Write("templates/AssetLibrary.json", "// shared\n" R"({"components": [{"type": "AssetLibrary",
+        "materials": [{"name": "A", "mainTexture": ")" + noise + R"("}, {"name": "B", "mainTexture": ")" + unknown + R"("}]}],
+      "children": [{"name": "Beasts", "template": "BeastAssets"}, {"name": "Gone", "template": "Missing"}]})");
+    content.Write("templates/BeastAssets.json", R"({"components": [{"type": "AssetLibrary",
+        "materials": [{"name": "C", "mainTexture": ")" + stripes + R"("}]}]})");
+    std::vector<std::string> recipes = rt::AssetLibrary::TextureRecipes(content.dir());
+    std::sort(recipes.begin(), recipes.end());
+    EXPECT_EQ(recipes, (std::vector<std::string>{noise, unknown, stripes}));
+
+    rt::TextureGen::MakeAhead([dir = content.dir()] { return rt::AssetLibrary::TextureRecipes(dir); });
+    for (const std::string& recipe : {noise, stripes}) {
+        const rt::TexturePtr ahead = rt::TextureGen::TakeMadeAhead(recipe);
+        std::string error;
+        const rt::TexturePtr fresh = rt::TextureGen::FromRecipe(recipe, error);
+        ASSERT_TRUE(ahead && fresh) << recipe << ": " << error;
+        EXPECT_EQ(ahead->name, recipe);
+        EXPECT_EQ(ahead->rgba, fresh->rgba) << recipe;
+        EXPECT_EQ(rt::TextureGen::TakeMadeAhead(recipe), nullptr) << recipe << " handed over twice";
+    }
+    EXPECT_EQ(rt::TextureGen::TakeMadeAhead(unknown), nullptr);
 }
 
 }  // namespace

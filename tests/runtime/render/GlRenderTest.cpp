@@ -312,6 +312,18 @@ TEST_F(GlRenderTest, TransparentPassBillboardsAndTexture) {
     for (Rgb c : {a, b}) EXPECT_TRUE(c == Rgb({255, 255, 0}) || c == Rgb({0, 0, 0})) << c[0] << "," << c[1] << "," << c[2];
 }
 
+// A texture tiled so finely that many texels fall in each pixel is read from its smaller levels:
+// the stripes blend to their average rather than showing one band or the black of a texture whose
+// levels are missing.
+TEST_F(GlRenderTest, FinelyTiledTextureShowsTheAverageOfItsTexels) {
+    rt::MeshRenderer* far = Add("Tiles", "quad(width=2, height=2)", {0, 0, 0}, rt::Color::White());
+    far->material().shader = "unlit";
+    far->material().mainTexture = rt::TextureGen::Stripes({1, 1, 0, 1}, {0, 0, 0, 1}, 64, 4);
+    far->material().mainTextureScale = {64.f, 64.f};
+    const rt::FrameImage img = Draw();
+    ExpectClose(At(img, kW / 2, kH / 2), {128, 128, 0}, 4, "finely tiled stripes");
+}
+
 // A shader reads the material's float of the name it declares: the lightning strip's zigzag follows
 // "_StartSeed" (the same seed draws the same bolt, another seed another one), from either side of
 // the strip, and a shader that declares no such float ignores it.

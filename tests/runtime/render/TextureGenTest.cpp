@@ -49,6 +49,20 @@ TEST(TextureGen, PatternsHaveTheirSizesAndColours) {
     EXPECT_EQ(Px(*vertical, 0, 9), kRedPx);
 }
 
+// Each texel of the next level averages a 2x2 block, the pair along the row first, each step
+// rounded half up (a single rounding of the four would give 101 for the second block, not 102); a
+// side of 1 stays 1 and its pairs run along the other side.
+TEST(TextureGen, HalfSizeAveragesBlocksAsTheRendererDoes) {
+    const std::vector<std::uint8_t> square = {27, 193, 0, 255, 108, 4, 1, 255, 9, 9, 9, 9, 9, 9, 9, 9,   // row 0
+                                              48, 28, 1, 0, 123, 179, 2, 0, 9, 9, 9, 9, 9, 9, 9, 9};   // row 1
+    const std::vector<std::uint8_t> half = rt::TextureGen::HalfSize(square, 4, 2);
+    EXPECT_EQ(half, (std::vector<std::uint8_t>{77, 102, 2, 128, 9, 9, 9, 9}));
+
+    const std::vector<std::uint8_t> column = {0, 0, 0, 0, 255, 255, 1, 3, 10, 20, 30, 40, 11, 20, 31, 41};  // 1 x 4
+    EXPECT_EQ(rt::TextureGen::HalfSize(column, 1, 4), (std::vector<std::uint8_t>{128, 128, 1, 2, 11, 20, 31, 41}));
+    EXPECT_EQ(rt::TextureGen::HalfSize({1, 2, 3, 4}, 1, 1), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+}
+
 TEST(TextureGen, BricksHaveMortarCoursesAndStaggeredJoints) {
     const rt::Color brick{0.6f, 0.3f, 0.2f, 1.f}, mortar{0.9f, 0.9f, 0.9f, 1.f};
     // 64 px: 4 courses of 16 px, 2 bricks of 32 px per course, 2 px of mortar.
