@@ -503,7 +503,8 @@ struct GlBackend::Impl {
     // its levels hold the very texels these do.
     static void UploadLevels(const rt::Texture& t) {
         const auto pow2 = [](int n) { return (n & (n - 1)) == 0; };
-        if (!pow2(t.width) || !pow2(t.height)) {
+        // The levels are averaged here for four channels only.
+        if (!pow2(t.width) || !pow2(t.height) || t.bytesPerPixel() != 4) {
             glGenerateMipmap(GL_TEXTURE_2D);
             return;
         }
