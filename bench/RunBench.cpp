@@ -3,6 +3,7 @@
 // which a scene switch happens (the old scene torn down, the new one built).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "AllocationCounter.h"
@@ -144,9 +145,11 @@ void BM_EndlessFrameWithHudAndDrops(benchmark::State& state) {
     const DifficultyManager* difficulty = run.engine.FindObjectOfType<DifficultyManager>();
     std::uint64_t steadyAllocations = 0, sectionAllocations = 0;
     std::int64_t steadyFrames = 0, sectionStarts = 0, allocatingFrames = 0;
+    double sectionSeconds = 0.0;
     for (auto _ : state) {
         const unsigned section = difficulty ? difficulty->currSection : 0;
         const std::uint64_t before = bench::AllocationCount();
+        const auto began = std::chrono::steady_clock::now();
         quendral_bench_measuring = true;
         run.engine.Step();
         quendral_bench_measuring = false;
@@ -154,6 +157,7 @@ void BM_EndlessFrameWithHudAndDrops(benchmark::State& state) {
         if (difficulty && difficulty->currSection != section) {
             ++sectionStarts;
             sectionAllocations += made;
+            sectionSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         } else {
             ++steadyFrames;
             steadyAllocations += made;
@@ -165,6 +169,7 @@ void BM_EndlessFrameWithHudAndDrops(benchmark::State& state) {
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["section_starts"] = static_cast<double>(sectionStarts);
     state.counters["allocs/section_start"] = per(sectionAllocations, sectionStarts);
+    state.counters["us/section_start"] = sectionStarts ? sectionSeconds * 1e6 / static_cast<double>(sectionStarts) : 0.0;
     state.counters["objects"] = static_cast<double>(run.engine.objects().size());
     state.counters["height"] = PlayerHeightReader::PlayerMaxHeight();
     const Mediator* m = Mediator::Instance();
