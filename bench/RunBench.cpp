@@ -3,6 +3,7 @@
 // which a scene switch happens (the old scene torn down, the new one built).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "AllocationCounter.h"
@@ -22,6 +23,7 @@
 #include "core/Fade.h"
 #include "core/FlashObject.h"
 #include "core/Mediator.h"
+#include "levels/DifficultyManager.h"
 #include "runtime/anim/Animation.h"
 #include "runtime/data/SceneLoader.h"
 #include "runtime/log/Log.h"
@@ -36,6 +38,11 @@
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
+
+// Set during each measured frame (a debugger's breakpoint on malloc can test it).
+extern "C" {
+volatile bool quendral_bench_measuring = false;
+}
 
 namespace {
 
@@ -133,14 +140,36 @@ struct EndlessRun {
 
 void BM_EndlessFrameWithHudAndDrops(benchmark::State& state) {
     EndlessRun run(static_cast<int>(state.range(0)));
-    std::uint64_t allocations = 0;
+    // A frame in which a difficulty section begins makes that section's copies ahead of need; it
+    // is counted on its own, and every other frame of the climb is a steady one.
+    const DifficultyManager* difficulty = run.engine.FindObjectOfType<DifficultyManager>();
+    std::uint64_t steadyAllocations = 0, sectionAllocations = 0;
+    std::int64_t steadyFrames = 0, sectionStarts = 0, allocatingFrames = 0;
+    double sectionSeconds = 0.0;
     for (auto _ : state) {
+        const unsigned section = difficulty ? difficulty->currSection : 0;
         const std::uint64_t before = bench::AllocationCount();
+        const auto began = std::chrono::steady_clock::now();
+        quendral_bench_measuring = true;
         run.engine.Step();
-        allocations += bench::AllocationCount() - before;
+        quendral_bench_measuring = false;
+        const std::uint64_t made = bench::AllocationCount() - before;
+        if (difficulty && difficulty->currSection != section) {
+            ++sectionStarts;
+            sectionAllocations += made;
+            sectionSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        } else {
+            ++steadyFrames;
+            steadyAllocations += made;
+            allocatingFrames += made > 0;
+        }
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    const auto per = [](std::uint64_t n, std::int64_t d) { return d ? static_cast<double>(n) / static_cast<double>(d) : 0.0; };
+    state.counters["allocs/frame"] = per(steadyAllocations, steadyFrames);
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+    state.counters["section_starts"] = static_cast<double>(sectionStarts);
+    state.counters["allocs/section_start"] = per(sectionAllocations, sectionStarts);
+    state.counters["us/section_start"] = sectionStarts ? sectionSeconds * 1e6 / static_cast<double>(sectionStarts) : 0.0;
     state.counters["objects"] = static_cast<double>(run.engine.objects().size());
     state.counters["height"] = PlayerHeightReader::PlayerMaxHeight();
     const Mediator* m = Mediator::Instance();

@@ -36,5 +36,5 @@ void FallingObject::OnTriggerEnter(rt::Collider& other) {
 void FallingObject::OnDestroy() {
     if (!m_manager) return;
     const rt::GameObject* self = &gameObject();
-    m_manager->all_Objects().remove_if([self](const rt::Ref<rt::GameObject>& o) { return o.get() == self || !o; });
+    std::erase_if(m_manager->all_Objects(), [self](const rt::Ref<rt::GameObject>& o) { return o.get() == self || !o; });
 }

@@ -31,7 +31,14 @@ FallingObjectManager::FallingObjectManager(const FallingObjectManager& other)
 
 void FallingObjectManager::Start() {
     all_Objects_.clear();
+    all_Objects_.reserve(32);
+    WarmPools();
     SpawnTime.activateTimer();
+}
+
+void FallingObjectManager::WarmPools() const {
+    for (const rt::Ref<rt::GameObject>& t : ToSpawn)
+        if (t) rt::WarmPool(*t, kReadyCopies);
 }
 
 void FallingObjectManager::Update() {

@@ -2,7 +2,6 @@
 // spawner's height, as a child of the tower so that it turns with it.
 #pragma once
 
-#include <list>
 #include <vector>
 
 #include "core/Timer.h"
@@ -24,9 +23,15 @@ public:
     void Start() override;
     void Update() override;
 
-    // The live drops that carry a FallingObject.
-    std::list<rt::Ref<rt::GameObject>>& all_Objects() { return all_Objects_; }
-    void SetAll_Objects(std::list<rt::Ref<rt::GameObject>> objects) { all_Objects_ = std::move(objects); }
+    // Copies of each template kept ready: more than the drops of one template alive at once.
+    static constexpr int kReadyCopies = 16;
+
+    // The live drops that carry a FallingObject, oldest first (kept, not remade, so that a drop
+    // asks the heap for nothing).
+    std::vector<rt::Ref<rt::GameObject>>& all_Objects() { return all_Objects_; }
+    void SetAll_Objects(std::vector<rt::Ref<rt::GameObject>> objects) { all_Objects_ = std::move(objects); }
+    // Makes the copies of the templates ahead of need (the scene's start, new rates).
+    void WarmPools() const;
 
     // One drop of a random template (nothing while paused); returns the clone, or null.
     rt::GameObject* DoSpawn(float angle);
@@ -35,6 +40,6 @@ public:
     void DisableAllObjects();
 
 private:
-    std::list<rt::Ref<rt::GameObject>> all_Objects_;
+    std::vector<rt::Ref<rt::GameObject>> all_Objects_;
     bool reportedSetup_ = false;
 };

@@ -22,7 +22,8 @@ constexpr rt::Color kRed{1.f, 0.f, 0.f, 1.f};
 
 void LavaPlatform::Start() {
     mRenderer = gameObject().GetComponentInChildren<rt::Renderer>();
-    if (mRenderer) mColor = mRenderer->material().color;
+    // Read from the shared material: the renderer's own copy is made only when the lava heats.
+    if (mRenderer) mColor = mRenderer->sharedMaterial ? mRenderer->sharedMaterial->color : rt::Material{}.color;
 }
 
 void LavaPlatform::DoEvent(rt::GameObject& player) {

@@ -34,6 +34,7 @@ void PlatformSpawner::Start() {
         SetEnabled(false);
         return;
     }
+    WarmPools();
     for (int placed = 0;; ++placed) {
         m_actualSpawnDistance = std::max(rt::Random::Range(MinSpawnDistance, MaxSpawnDistance), kMinStep);
         if (prev >= own) break;
@@ -70,6 +71,11 @@ bool PlatformSpawner::StepsAreSound() {
                        "and MaxSpawnDistance at least " + std::to_string(kMinStep) + " and finite");
     reportedSteps_ = true;
     return false;
+}
+
+void PlatformSpawner::WarmPools() const {
+    for (const rt::Ref<rt::GameObject>& t : Platforms)
+        if (t) rt::WarmPool(*t, kReadyCopies);
 }
 
 rt::GameObject* PlatformSpawner::SpawnPlatform(float y, float angle) {

@@ -23,6 +23,9 @@ public:
     // steps (or more platforms) would fill the climb faster than anyone climbs it.
     static constexpr float kMinStep = 0.1f;
     static constexpr int kMaxStartPlatforms = 500;
+    // Copies of each template kept ready: more than one template's share of the platforms alive
+    // at once, so that play does not have to make one.
+    static constexpr int kReadyCopies = 16;
 
     void Start() override;
     void Update() override;
@@ -31,6 +34,8 @@ public:
     rt::GameObject* SpawnPlatform(float y, float angle);
     // A level's roof: nothing is placed above it, so nothing is left to climb past it.
     void SetCeiling(float y) { ceiling_ = y; }
+    // Makes the copies of the templates in force ahead of need (the scene's start, a new mix).
+    void WarmPools() const;
 
 private:
     // Whether the step range may be drawn from; says once why not.

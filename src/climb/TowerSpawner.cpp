@@ -17,8 +17,14 @@ const bool registered = rt::RegisterComponent<TowerSpawner>("TowerSpawner")
 }
 
 void TowerSpawner::Start() {
+    WarmPools();
     if (currentTowerSegment && nextTowerSegment)
         segmentDistance = nextTowerSegment->transform().position().y - currentTowerSegment->transform().position().y;
+}
+
+void TowerSpawner::WarmPools() const {
+    for (const rt::Ref<rt::GameObject>& t : towerSegments)
+        if (t) rt::WarmPool(*t, kReadyCopies);
 }
 
 void TowerSpawner::Update() {
@@ -47,7 +53,8 @@ void TowerSpawner::UpdateTower() {
     rt::Ref<rt::GameObject> old = currentTowerSegment;
     currentTowerSegment = nextTowerSegment;
     const glm::vec3 at = currentTowerSegment->transform().position() + glm::vec3(0, segmentDistance, 0);
-    rt::GameObject* clone = rt::Instantiate(*templ, at, old->transform().rotation());
+    // A segment that moves out is put aside and comes back as a new copy higher up.
+    rt::GameObject* clone = rt::InstantiatePooled(*templ, at, old->transform().rotation());
     Mediator* m = Mediator::Instance();
     if (m && m->Tower) clone->transform().SetParent(&m->Tower->transform(), true);
     nextTowerSegment = clone;

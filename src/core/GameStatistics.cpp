@@ -12,7 +12,11 @@ struct Pending {
     // The store the additions belong to: a store replaced meanwhile (a replay's copy, a test's
     // fresh one) never receives another's counts.
     const rt::PrefStore* store = nullptr;
-    std::map<std::string, float, std::less<>> adds;  // by counter
+    struct Entry {
+        float add = 0.f;
+        std::string key;  // in the store, made once
+    };
+    std::map<std::string, Entry, std::less<>> adds;  // by counter
 };
 
 Pending& P() {
@@ -38,14 +42,14 @@ void GameStatistics::Add(std::string_view counter, float amount) {
     if (!std::isfinite(amount) || amount <= 0.f) return;
     auto& adds = P().adds;
     // Found without building a key: play adds every frame and allocates nothing once a counter is in.
-    if (auto it = adds.find(counter); it != adds.end()) it->second += amount;
-    else adds.emplace(std::string(counter), amount);
+    if (auto it = adds.find(counter); it != adds.end()) it->second.add += amount;
+    else adds.emplace(std::string(counter), Pending::Entry{amount, StoredKey(counter)});
 }
 
 float GameStatistics::Get(std::string_view counter) {
     Pending& p = P();
     const auto it = p.adds.find(counter);
-    return Stored(StoredKey(counter)) + (it == p.adds.end() ? 0.f : it->second);
+    return Stored(StoredKey(counter)) + (it == p.adds.end() ? 0.f : it->second.add);
 }
 
 float GameStatistics::BestHeight(std::string_view mode) { return Stored("stats.best_height." + std::string(mode)); }
@@ -58,10 +62,9 @@ bool GameStatistics::OfferHeight(std::string_view mode, float height) {
 
 void GameStatistics::Flush() {
     Pending& p = P();
-    for (auto& [counter, add] : p.adds) {
-        if (add <= 0.f) continue;
-        const std::string key = StoredKey(counter);
-        rt::Prefs::SetFloat(key, Stored(key) + add);
-        add = 0.f;  // the entry stays, so the next additions need no allocation
+    for (auto& [counter, e] : p.adds) {
+        if (e.add <= 0.f) continue;
+        rt::Prefs::SetFloat(e.key, Stored(e.key) + e.add);
+        e.add = 0.f;  // the entry stays, so the next additions need no allocation
     }
 }

@@ -58,11 +58,15 @@ void DifficultyManager::SetDifficulty(unsigned level) {
         platSpawner->Platforms = s.Platforms;
         platSpawner->MinSpawnDistance = s.PlatformMinDistance;
         platSpawner->MaxSpawnDistance = s.PlatformMaxDistance;
+        platSpawner->WarmPools();
     }
     // The timers are not re-armed: the new delay counts from when each was last armed.
     if (obstacleSpawner) obstacleSpawner->SpawnTime.delayTime = s.ObstacleSpawnRate;
     if (coinSpawner) coinSpawner->SpawnTime.delayTime = s.CoinSpawnRate;
-    if (towerSpawner && !s.TowerSegments.empty()) towerSpawner->towerSegments = s.TowerSegments;
+    if (towerSpawner && !s.TowerSegments.empty()) {
+        towerSpawner->towerSegments = s.TowerSegments;
+        towerSpawner->WarmPools();
+    }
     if (s.dragon) {
         s.dragon->Play();
         if (theCamera) rt::Shake::Position(*theCamera, glm::vec3(kShakeAmount), kShakeSeconds);

@@ -1,6 +1,6 @@
-// Platforms and drops remade from the pool: each kind, used as play uses it and destroyed, comes
-// back as a new copy of its template would be, beside which it then behaves the same, and the
-// references to its first life stay dead.
+// Platforms, drops and tower segments remade from the pool: each kind, used as play uses it and
+// destroyed, comes back as a new copy of its template would be, beside which it then behaves the
+// same, and the references to its first life stay dead. Copies made ahead sleep until taken.
 #include <functional>
 #include <sstream>
 #include <string>
@@ -11,6 +11,7 @@
 #include "climb/LavaPlatform.h"
 #include "core/FlashObject.h"
 #include "runtime/anim/Animation.h"
+#include "runtime/audio/AudioSource.h"
 #include "runtime/data/AssetLibrary.h"
 #include "runtime/data/ContentPath.h"
 #include "runtime/data/TemplateStore.h"
@@ -72,6 +73,9 @@ std::string StateOf(rt::GameObject& go) {
           << " effect=" << static_cast<bool>(coin->mCoinGetParticle);
     if (auto* death = go.GetComponent<DieAfterTime>())
         s << " flash-own=" << owns(death->flash.get()) << " flashing=" << (death->flash && death->flash->IsFlashing);
+    int ownMaterials = 0;
+    for (const rt::Renderer* r : go.GetComponentsInChildren<rt::Renderer>(true)) ownMaterials += r->hasOwnMaterial();
+    s << " own-materials=" << ownMaterials << " parent=" << (go.transform().parent() ? go.transform().parent()->gameObject().name : "-");
     return s.str();
 }
 
@@ -128,6 +132,15 @@ TEST_F(PooledCopiesTest, AUsedAndDestroyedCopyComesBackAsANewOne) {
              EXPECT_EQ(CoinTracker::NumCoins, 8.f) << "the rock hit the avatar";
              engine.StepFrames(30);
          }},
+        {"TowerSegment_Frost",
+         [&](rt::GameObject& seg) {
+             // Riding the turning tower, tinted, a window put out.
+             seg.transform().SetParent(&tower->transform(), true);
+             tower->transform().Rotate(glm::vec3(0.f, 35.f, 0.f));
+             seg.GetComponentInChildren<rt::Renderer>()->material().color = rt::Color{1.f, 0.f, 0.f, 1.f};
+             seg.transform().Find("Window")->gameObject().SetActive(false);
+             engine.StepFrames(5);
+         }},
     };
     const glm::vec3 away(0.f, 40.f, -12.f);
     const glm::quat turned = glm::angleAxis(0.7f, glm::vec3(0.f, 1.f, 0.f));
@@ -163,6 +176,45 @@ TEST_F(PooledCopiesTest, AUsedAndDestroyedCopyComesBackAsANewOne) {
         player->IsDoomed = false;
         player->m_IsReviving = false;
     }
+}
+
+TEST_F(PooledCopiesTest, CopiesMadeAheadSleepUntilTakenAndAddedComponentsGoOnReuse) {
+    rt::GameObject* coin = Template("Coin");
+    rt::GameObject* platform = Template("Platform_Basic");
+    ASSERT_TRUE(coin && platform);
+    const size_t objects = engine.objects().size();
+    const int parked = engine.pooledCount();
+    rt::WarmPool(*coin, 3);
+    rt::WarmPool(*coin, 2);  // already as many ready: none more
+    EXPECT_EQ(engine.pooledCount(), parked + 3);
+    EXPECT_EQ(engine.objects().size(), objects) << "made ahead, not in the scene";
+    engine.StepFrames(5);
+    EXPECT_EQ(rt::GameObject::Find("Coin"), nullptr) << "a copy made ahead is found by no search";
+
+    const glm::vec3 at(0.f, 40.f, -12.f);
+    rt::GameObject* taken = rt::InstantiatePooled(*coin, at, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(engine.pooledCount(), parked + 2);
+    rt::GameObject* fresh = rt::Instantiate(*coin, at, glm::quat(1, 0, 0, 0));
+    ExpectSameMakeUp(*taken, *fresh, "Coin");
+    for (int step = 0; step < 3; ++step) {
+        engine.StepFrames(20);
+        ExpectSameMakeUp(*taken, *fresh, "Coin");
+        EXPECT_EQ(StateOf(*taken), StateOf(*fresh)) << "after " << (step + 1) * 20 << " frames";
+    }
+    rt::Destroy(taken);
+    rt::Destroy(fresh);
+
+    // A sound played on a copy gives it a source; the copy is still reused, without it.
+    rt::GameObject* first = rt::InstantiatePooled(*platform, at, glm::quat(1, 0, 0, 0));
+    first->AddComponent<rt::AudioSource>();
+    rt::Destroy(first);
+    engine.StepFrames(2);
+    rt::GameObject* again = rt::InstantiatePooled(*platform, at, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(again, first) << "remade in place, not thrown away";
+    EXPECT_EQ(again->GetComponent<rt::AudioSource>(), nullptr);
+    rt::GameObject* freshPlatform = rt::Instantiate(*platform, at, glm::quat(1, 0, 0, 0));
+    ExpectSameMakeUp(*again, *freshPlatform, "Platform_Basic");
+    EXPECT_EQ(StateOf(*again), StateOf(*freshPlatform));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/Physics.h"
 #include "runtime/physics/Rigidbody.h"
+#include "runtime/scene/BlockCache.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/time/Time.h"
 #include "runtime/tween/ShakeSystem.h"
@@ -257,6 +258,14 @@ glm::vec3 AxisFactors(RigidbodyConstraints c, bool angular) {
     return {HasConstraint(c, x) ? 0.f : 1.f, HasConstraint(c, y) ? 0.f : 1.f, HasConstraint(c, z) ? 0.f : 1.f};
 }
 
+// A volume and its count in one block of the block cache: every collider that comes into play (a
+// pooled copy's too) builds its volume, and play should not ask the heap for it.
+template <class Shape, class... Args>
+std::shared_ptr<Shape> MakeShape(Args&&... args) {
+    static_assert(alignof(Shape) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    return std::allocate_shared<Shape>(detail::CachedAllocator<Shape>{}, std::forward<Args>(args)...);
+}
+
 // Builds the Bullet volume of a collider at the given world scale.
 std::shared_ptr<btCollisionShape> BuildShape(const ColliderShape& s, glm::vec3 scale, float& minExtent) {
     const glm::vec3 a = glm::abs(scale);
@@ -265,7 +274,7 @@ std::shared_ptr<btCollisionShape> BuildShape(const ColliderShape& s, glm::vec3 s
         case ColliderShape::Kind::Sphere: {
             const float r = std::max(kMin, std::abs(Finite(s.radius, 0.5f)) * std::max({a.x, a.y, a.z}));
             minExtent = 2.f * r;
-            return std::make_shared<btSphereShape>(r);
+            return MakeShape<btSphereShape>(r);
         }
         case ColliderShape::Kind::Capsule: {
             const int axis = std::clamp(s.direction, 0, 2);
@@ -275,9 +284,9 @@ std::shared_ptr<btCollisionShape> BuildShape(const ColliderShape& s, glm::vec3 s
             const float h = std::abs(Finite(s.height, 2.f)) * along;
             const float cylinder = std::max(0.f, h - 2.f * r);
             minExtent = 2.f * r;
-            if (axis == 0) return std::make_shared<btCapsuleShapeX>(r, cylinder);
-            if (axis == 2) return std::make_shared<btCapsuleShapeZ>(r, cylinder);
-            return std::make_shared<btCapsuleShape>(r, cylinder);
+            if (axis == 0) return MakeShape<btCapsuleShapeX>(r, cylinder);
+            if (axis == 2) return MakeShape<btCapsuleShapeZ>(r, cylinder);
+            return MakeShape<btCapsuleShape>(r, cylinder);
         }
         case ColliderShape::Kind::Box:
         default: {
@@ -286,7 +295,7 @@ std::shared_ptr<btCollisionShape> BuildShape(const ColliderShape& s, glm::vec3 s
             half = glm::max(half, glm::vec3(kMin));
             const float smallest = std::min({half.x, half.y, half.z});
             minExtent = 2.f * smallest;
-            auto box = std::make_shared<btBoxShape>(Bt(half));
+            auto box = MakeShape<btBoxShape>(Bt(half));
             // The margin lies inside the box: keep it smaller than a thin slab's half thickness.
             box->setMargin(std::min(0.04f, 0.5f * smallest));
             return box;

@@ -336,16 +336,19 @@ std::vector<GameObject*> Engine::CloneAll(const std::vector<const GameObject*>& 
 namespace {
 
 // Whether `copy` is still made up as a copy of `original` is: objects of the same names and
-// components of the same types (each with an in-place copy), in the same order.
+// components of the same types (each with an in-place copy), in the same order. Components added
+// in play may follow the copy's own (a sound's source): they go when it is reused.
 bool SameMakeUp(const GameObject& copy, const GameObject& original) {
     const auto& mine = copy.components();
     const auto& theirs = original.components();
-    if (mine.size() != theirs.size() || copy.name != original.name) return false;
+    if (mine.size() < theirs.size() || copy.name != original.name) return false;
     for (size_t i = 0; i < mine.size(); ++i) {
         const Component& a = *mine[i];
+        if (a.isActiveAndEnabled()) return false;
+        if (i >= theirs.size()) continue;
         const Component& b = *theirs[i];
         const TypeInfo* info = TypeRegistry::Of(b);
-        if (typeid(a) != typeid(b) || !info || !info->cloneAt || a.isActiveAndEnabled()) return false;
+        if (typeid(a) != typeid(b) || !info || !info->cloneAt) return false;
     }
     const auto& kids = copy.transform().children();
     const auto& theirKids = original.transform().children();
@@ -378,7 +381,7 @@ void RemapTree(GameObject& o, const CopyMap& map) {
 
 }  // namespace
 
-GameObject* Engine::InstantiatePooled(const GameObject& original, glm::vec3 position, glm::quat rotation) {
+Engine::Pool& Engine::PoolOf(const GameObject& original) {
     Pool* pool = nullptr;
     for (Pool& p : pools_)
         if (p.original.RawForIdentity() == &original) pool = &p;
@@ -388,19 +391,44 @@ GameObject* Engine::InstantiatePooled(const GameObject& original, glm::vec3 posi
         pool->parked.clear();
         pool->original = Ref<GameObject>(const_cast<GameObject*>(&original));
     }
-    while (pool && !pool->parked.empty()) {
-        GameObject* copy = pool->parked.back();
-        pool->parked.pop_back();
+    if (!pool) pool = &pools_.emplace_back(Pool{Ref<GameObject>(const_cast<GameObject*>(&original)), {}});
+    return *pool;
+}
+
+GameObject* Engine::InstantiatePooled(const GameObject& original, glm::vec3 position, glm::quat rotation) {
+    Pool& pool = PoolOf(original);
+    while (!pool.parked.empty()) {
+        GameObject* copy = pool.parked.back();
+        pool.parked.pop_back();
         copy->pool_->parked = false;
         if (Reuse(*copy, original, position, rotation)) return copy;
     }
-    if (!pool) pools_.push_back({Ref<GameObject>(const_cast<GameObject*>(&original)), {}});
     auto record = std::make_unique<PoolRecord>();
     record->original = Ref<GameObject>(const_cast<GameObject*>(&original));
     GameObject* copy = CloneAll({&original}, nullptr, true, Placement{true, position, rotation}, record->map).front();
     copy->pool_ = std::move(record);
     Awaken(*copy);
     return copy;
+}
+
+void Engine::WarmPool(const GameObject& original, int parked) {
+    Pool* pool = &PoolOf(original);
+    while (pool->parked.size() < static_cast<size_t>(std::max(parked, 0))) {
+        auto record = std::make_unique<PoolRecord>();
+        record->original = Ref<GameObject>(const_cast<GameObject*>(&original));
+        // Built as a new copy is, but never woken: it goes aside before anything could call it,
+        // and leaves the registry as it came (the last entries), so searches are as they were.
+        GameObject* copy = CloneAll({&original}, nullptr, true, Placement{}, record->map).front();
+        copy->activeSelf_ = false;
+        copy->RefreshActivationFlagsOnly();
+        copy->pool_ = std::move(record);
+        copy->pool_->parked = true;
+        RetireTree(*copy);
+        Unregister(*copy);
+        // Making the copy may have added pools (none does today); look this one up again.
+        pool = &PoolOf(original);
+        pool->parked.insert(pool->parked.begin(), copy);
+    }
 }
 
 int Engine::pooledCount() const {
@@ -451,6 +479,7 @@ bool Engine::Reuse(GameObject& copy, const GameObject& original, glm::vec3 posit
         Discard(copy);
         return false;
     }
+    DropAdded(copy, original);
     reuseStorage_.clear();
     reuseLives_.clear();
     TakeApart(copy);
@@ -505,6 +534,14 @@ void Engine::Discard(GameObject& parkedRoot) {
     Reregister(parkedRoot);
     ReviveTree(parkedRoot);
     QueueDestroy(&parkedRoot, 0.f);
+}
+
+void Engine::DropAdded(GameObject& copy, const GameObject& original) {
+    // Their destroy callbacks ran when the copy was put aside; a new copy has none of them.
+    copy.components_.resize(original.components_.size());
+    const auto& kids = copy.transform().children();
+    for (size_t i = 0; i < kids.size(); ++i)
+        DropAdded(kids[i]->gameObject(), original.transform().children()[i]->gameObject());
 }
 
 void Engine::TakeApart(GameObject& o) {

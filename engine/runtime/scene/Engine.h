@@ -158,6 +158,8 @@ public:
     }
     // See rt::InstantiatePooled.
     GameObject* InstantiatePooled(const GameObject& original, glm::vec3 position, glm::quat rotation);
+    // See rt::WarmPool.
+    void WarmPool(const GameObject& original, int parked);
     // Copies put aside for reuse, for tests and measurements.
     int pooledCount() const;
 
@@ -200,6 +202,8 @@ private:
     // Remakes a parked copy as a new one of `original`; false (and destroyed) when it no longer
     // has the original's make-up.
     bool Reuse(GameObject& copy, const GameObject& original, glm::vec3 position, glm::quat rotation);
+    // The components added to a parked copy in play, after its own, destroyed.
+    void DropAdded(GameObject& copy, const GameObject& original);
     void TakeApart(GameObject& copy);
     // A parked tree out of the registry and back, in the order that destruction and a new copy's
     // making would leave it (so that searches meet objects in the same order either way).
@@ -245,6 +249,9 @@ private:
         Ref<GameObject> original;
         std::vector<GameObject*> parked;
     };
+    // The pool of `original`'s copies, made on first use; copies left by a gone original of the
+    // same address are dropped.
+    Pool& PoolOf(const GameObject& original);
     std::vector<Pool> pools_;
     std::vector<std::unique_ptr<GameObject>> parked_;  // the parked trees' objects, out of the registry
     // Scratch of Reuse: each component's place and life between its destruction and its remaking.

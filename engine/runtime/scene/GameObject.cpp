@@ -108,6 +108,8 @@ GameObject* InstantiatePooled(const GameObject& original, glm::vec3 position, gl
     return Engine::Get().InstantiatePooled(original, position, rotation);
 }
 
+void WarmPool(const GameObject& original, int parked) { Engine::Get().WarmPool(original, parked); }
+
 void Destroy(GameObject* object, float delaySeconds) {
     if (Engine* e = Engine::TryGet()) e->QueueDestroy(object, delaySeconds);
 }

@@ -96,6 +96,10 @@ T* Instantiate(const T& originalComponent, Transform* parent = nullptr);
 // new copy would be (its components copied from the original anew, new to every reference), so
 // that doing so asks the heap for nothing.
 GameObject* InstantiatePooled(const GameObject& original, glm::vec3 position, glm::quat rotation);
+// Makes copies of `original` ahead of need until `parked` of them are put aside, so that the
+// InstantiatePooled calls that follow find them (made now, where a stall is expected, rather than
+// in a frame of play). The copies are never woken until one is taken.
+void WarmPool(const GameObject& original, int parked);
 
 // Destroys at the end of the frame (or after `delaySeconds` of game time).
 void Destroy(GameObject* object, float delaySeconds = 0.f);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "runtime/scene/BlockCache.h"
+
 namespace rt {
 
 namespace detail {
@@ -19,8 +21,10 @@ struct Life {
 // of a new one: the engine sets it while it remakes a pooled copy's component in place.
 inline thread_local std::shared_ptr<Life> t_spareLife;
 
+inline std::shared_ptr<Life> MakeLife() { return std::allocate_shared<Life>(CachedAllocator<Life>{}); }
+
 inline std::shared_ptr<Life> NewLife() {
-    if (!t_spareLife) return std::make_shared<Life>();
+    if (!t_spareLife) return MakeLife();
     std::shared_ptr<Life> life = std::move(t_spareLife);
     life->alive = true;
     return life;
@@ -47,7 +51,7 @@ public:
         if (life_.use_count() == 1)
             life_->alive = true;
         else
-            life_ = std::make_shared<detail::Life>();
+            life_ = detail::MakeLife();
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "runtime/sequence/Sequence.h"
 
 #include "runtime/log/Log.h"
+#include "runtime/scene/BlockCache.h"
 #include "runtime/time/Time.h"
 
 #include <cassert>
@@ -39,6 +40,9 @@ void Co::promise_type::unhandled_exception() {
     Log::Error("A timed sequence threw an exception; sequences must not throw.");
     std::abort();
 }
+
+void* Co::promise_type::operator new(std::size_t size) { return detail::CacheAllocate(size); }
+void Co::promise_type::operator delete(void* p, std::size_t size) noexcept { detail::CacheFree(p, size); }
 
 Co& Co::operator=(Co&& o) noexcept {
     if (this != &o) {
@@ -111,7 +115,7 @@ Scheduler::~Scheduler() { StopEverything(); }
 SequenceHandle Scheduler::Start(Co sequence, Component* owner) {
     Co::Handle h = sequence.Release();
     if (!h) return {};
-    auto s = std::make_shared<SequenceState>();
+    auto s = std::allocate_shared<SequenceState>(detail::CachedAllocator<SequenceState>{});
     s->handle = h;
     s->scheduler = this;
     s->owner = owner;
