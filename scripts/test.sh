@@ -23,6 +23,7 @@ export QUENDRAL_SETTING_NETWORK=off QUENDRAL_SETTING_OPEN_URLS=off
 # The long simulated climbs (minutes of play each) run in the optimised build below; under the
 # unoptimised sanitizers they would take most of CI's time and see no code the shorter runs miss.
 long_runs='TwentyMinutesOfEndless|FullStoryTest|AbilitiesPlay[.]|ClimbingLevelsTest|AutopilotClimbsTheEndlessTower'
+# (Each through scripts/lsan-retry.sh, which runs a test again only if the leak checker itself crashed.)
 (cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600 -E "$long_runs")
 # Short rounds of the probes; run them alone for the full rounds (each script's --help).
 python3 scripts/probe-kill-loop.py --build build/asan --writer-kills 20 --game-kills 3 --shop-kills 1
